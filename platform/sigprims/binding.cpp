@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/os/library.h"
 #include "platform/sigprims/binding_names.h"
@@ -33,10 +34,15 @@ consteval std::size_t BoundIndex(std::string_view name) {
   return BoundCount;
 }
 
+consteval bool SameName(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 consteval bool NamesAreDistinct() {
   for (std::size_t i = 0; i < BoundCount; ++i) {
     for (std::size_t j = i + 1; j < BoundCount; ++j) {
-      if (std::string_view(SigPrimsBoundNames[i]) == SigPrimsBoundNames[j]) return false;
+      if (SameName(SigPrimsBoundNames[i], SigPrimsBoundNames[j])) return false;
     }
   }
   return true;
@@ -49,7 +55,8 @@ consteval bool NamesAreDistinct() {
 ORV_SIGPRIMS_CALLED(ORV_SIGPRIMS_IS_BOUND)
 #undef ORV_SIGPRIMS_IS_BOUND
 #define ORV_SIGPRIMS_NOTHING(name)
-#define ORV_SIGPRIMS_IS_ENTRY(name) static_assert(sizeof(&TSigPrimsProcs::name) > 0);
+#define ORV_SIGPRIMS_IS_ENTRY(name) \
+  static_assert(std::is_member_object_pointer_v<decltype(&TSigPrimsProcs::name)>);
 ORV_SIGPRIMS_BOUND(ORV_SIGPRIMS_NOTHING, ORV_SIGPRIMS_IS_ENTRY)
 #undef ORV_SIGPRIMS_IS_ENTRY
 #define ORV_SIGPRIMS_ONE(name, ...) +1

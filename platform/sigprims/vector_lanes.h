@@ -75,7 +75,7 @@ inline void ForEachLane(int len, Kernel&& kernel) {
 // The argument checks every primitive starts with: null pointers first, then the length.
 template <class... Pointers>
 constexpr SigStatus CheckArgs(int len, const Pointers*... pointers) {
-  if (((pointers == nullptr) || ...)) return SigNullPtrErr;
+  if ((!pointers || ...)) return SigNullPtrErr;
   return len < 1 ? SigSizeErr : SigNoErr;
 }
 
