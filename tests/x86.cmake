@@ -5,6 +5,7 @@ set(ORV_X86_TESTS
   audio/base/int_math_test.cpp
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
+  audio/dsp/kernels_test.cpp
   platform/os/cpu_test.cpp
   platform/os/library_test.cpp
   platform/sigprims/binding_test.cpp
