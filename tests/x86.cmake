@@ -1,4 +1,7 @@
 # The cases that run in the x86 build under emulation: what can differ in 32 bits.
 set(ORV_X86_TESTS
   platform/os/cpu_test.cpp
+  platform/os/byte_reader_test.cpp
+  platform/png/png_decode_test.cpp
+  platform/png/png_files_test.cpp
 )
