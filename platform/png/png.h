@@ -3,6 +3,7 @@
 // any thread may decode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -21,10 +21,15 @@ using png::THeader;
 
 constexpr std::array<std::uint8_t, 8> Signature = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
 constexpr std::uint32_t MaxChunkLength = 0x7FFFFFFF;  // the format's own limit, also for width and height
-constexpr std::size_t ChunkFrame = 12;                // length, name and check value around the data
+constexpr std::size_t NameLength = 4;
+constexpr std::size_t CheckLength = 4;
+constexpr std::size_t ChunkFrame = 12;  // length, name and check value around the data
 constexpr std::size_t HeaderLength = 13;
 constexpr std::size_t PaletteEntryBytes = 3;
 constexpr std::size_t MaxPaletteEntries = 256;
+constexpr std::uint8_t Opaque = 255;
+constexpr std::size_t GreyKeyLength = 2;  // one 16-bit sample
+constexpr std::size_t RGBKeyLength = 6;   // three
 // Inflated data is kept in a block that doubles from this size as the stream delivers, so a forged
 // header costs no more than the stream really holds.
 constexpr std::size_t FirstDataBlock = std::size_t{64} << 10;
@@ -151,7 +156,7 @@ PngError ReadPalette(TDecoder& d, std::span<const std::uint8_t> body) {
   d.Colors.PaletteCount = static_cast<int>(body.size() / PaletteEntryBytes);
   for (int i = 0; i < d.Colors.PaletteCount; ++i) {
     const std::uint8_t red = in.U8(), green = in.U8(), blue = in.U8();
-    d.Colors.Palette[i] = {blue, green, red, 255};
+    d.Colors.Palette[i] = {blue, green, red, Opaque};
   }
   d.HavePalette = true;
   return PngError::None;
@@ -167,12 +172,12 @@ PngError ReadTransparency(TDecoder& d, std::span<const std::uint8_t> body) {
       for (std::size_t i = 0; i < body.size(); ++i) d.Colors.Palette[i][3] = in.U8();
       break;
     case PngColorGrey:
-      if (body.size() != 2) return PngError::BadTransparency;
+      if (body.size() != GreyKeyLength) return PngError::BadTransparency;
       d.Colors.KeyGrey = in.U16BE();
       d.Colors.HasKey = true;
       break;
     case PngColorRGB:
-      if (body.size() != 6) return PngError::BadTransparency;
+      if (body.size() != RGBKeyLength) return PngError::BadTransparency;
       d.Colors.KeyRed = in.U16BE();
       d.Colors.KeyGreen = in.U16BE();
       d.Colors.KeyBlue = in.U16BE();
@@ -216,7 +221,7 @@ bool IsName(std::span<const std::uint8_t> name) {
 }
 
 bool NameIs(std::span<const std::uint8_t> name, const char* text) {
-  return std::memcmp(name.data(), text, 4) == 0;
+  return std::memcmp(name.data(), text, NameLength) == 0;
 }
 
 PngError Finish(TDecoder& d, TPngImage& image) {
@@ -246,9 +251,9 @@ PngError Decode(std::span<const std::uint8_t> bytes, TPngImage& image) {
   for (;;) {
     if (in.Remaining() < ChunkFrame) return PngError::Truncated;
     const std::uint32_t length = in.U32BE();
-    const std::span<const std::uint8_t> name = in.Bytes(4);
+    const std::span<const std::uint8_t> name = in.Bytes(NameLength);
     if (length > MaxChunkLength || !IsName(name)) return PngError::BadChunk;
-    if (length > in.Remaining() - 4) return PngError::Truncated;
+    if (length > in.Remaining() - CheckLength) return PngError::Truncated;
     const std::span<const std::uint8_t> body = in.Bytes(length);
     const std::uint32_t check = in.U32BE();
     // zlib takes a null block as a request for the initial value, so an empty body adds nothing.
