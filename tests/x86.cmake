@@ -6,8 +6,11 @@ set(ORV_X86_TESTS
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
   audio/dsp/kernels_test.cpp
+  platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/library_test.cpp
+  platform/png/png_decode_test.cpp
+  platform/png/png_files_test.cpp
   platform/sigprims/binding_test.cpp
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/primitives_test.cpp
