@@ -33,14 +33,29 @@ struct F32x4 {
     _mm_storeu_ps(p, _mm_unpacklo_ps(re.v, im.v));
     _mm_storeu_ps(p + 4, _mm_unpackhi_ps(re.v, im.v));
   }
-  // p[4 * lane + row] = rows[row][lane]; p is aligned.
+  // As StorePairs, leaving the first or the last pair's place alone.
+  static void StorePairsButFirst(float* p, F32x4 re, F32x4 im) {
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p + 2), _mm_unpacklo_ps(re.v, im.v));
+    _mm_storeu_ps(p + 4, _mm_unpackhi_ps(re.v, im.v));
+  }
+  static void StorePairsButLast(float* p, F32x4 re, F32x4 im) {
+    _mm_storeu_ps(p, _mm_unpacklo_ps(re.v, im.v));
+    _mm_storel_pi(reinterpret_cast<__m64*>(p + 4), _mm_unpackhi_ps(re.v, im.v));
+  }
+  // The four rows as columns: value (row, lane) goes to 4 lane + row of a run whose groups of
+  // Width values lie 2 Width apart (each group is followed by its imaginary parts); p is aligned.
   static void StoreColumns(float* p, F32x4 r0, F32x4 r1, F32x4 r2, F32x4 r3) {
     const __m128 t0 = _mm_unpacklo_ps(r0.v, r1.v), t1 = _mm_unpacklo_ps(r2.v, r3.v);
     const __m128 t2 = _mm_unpackhi_ps(r0.v, r1.v), t3 = _mm_unpackhi_ps(r2.v, r3.v);
     _mm_store_ps(p, _mm_movelh_ps(t0, t1));
-    _mm_store_ps(p + 4, _mm_movehl_ps(t1, t0));
-    _mm_store_ps(p + 8, _mm_movelh_ps(t2, t3));
-    _mm_store_ps(p + 12, _mm_movehl_ps(t3, t2));
+    _mm_store_ps(p + 8, _mm_movehl_ps(t1, t0));
+    _mm_store_ps(p + 16, _mm_movelh_ps(t2, t3));
+    _mm_store_ps(p + 24, _mm_movehl_ps(t3, t2));
+  }
+  // Values i, i-1, i-2, i-3 from the groups below (i-4 .. i-1) and at i (i .. i+3).
+  static F32x4 MirrorOf(F32x4 below, F32x4 at) {
+    const __m128 t = _mm_move_ss(below.v, at.v);
+    return {_mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 2, 3, 0))};
   }
 };
 
@@ -70,12 +85,19 @@ struct F64x2 {
     _mm_storeu_pd(p, _mm_unpacklo_pd(re.v, im.v));
     _mm_storeu_pd(p + 2, _mm_unpackhi_pd(re.v, im.v));
   }
+  static void StorePairsButFirst(double* p, F64x2 re, F64x2 im) {
+    _mm_storeu_pd(p + 2, _mm_unpackhi_pd(re.v, im.v));
+  }
+  static void StorePairsButLast(double* p, F64x2 re, F64x2 im) {
+    _mm_storeu_pd(p, _mm_unpacklo_pd(re.v, im.v));
+  }
   static void StoreColumns(double* p, F64x2 r0, F64x2 r1, F64x2 r2, F64x2 r3) {
     _mm_store_pd(p, _mm_unpacklo_pd(r0.v, r1.v));
-    _mm_store_pd(p + 2, _mm_unpacklo_pd(r2.v, r3.v));
-    _mm_store_pd(p + 4, _mm_unpackhi_pd(r0.v, r1.v));
-    _mm_store_pd(p + 6, _mm_unpackhi_pd(r2.v, r3.v));
+    _mm_store_pd(p + 4, _mm_unpacklo_pd(r2.v, r3.v));
+    _mm_store_pd(p + 8, _mm_unpackhi_pd(r0.v, r1.v));
+    _mm_store_pd(p + 12, _mm_unpackhi_pd(r2.v, r3.v));
   }
+  static F64x2 MirrorOf(F64x2 below, F64x2 at) { return {_mm_move_sd(below.v, at.v)}; }
 };
 
 template <typename T>
@@ -98,9 +120,12 @@ struct ScalarLane {
 
   static void LoadPairs(const T* p, ScalarLane& re, ScalarLane& im) { re.v = p[0], im.v = p[1]; }
   static void StorePairs(T* p, ScalarLane re, ScalarLane im) { p[0] = re.v, p[1] = im.v; }
+  static void StorePairsButFirst(T*, ScalarLane, ScalarLane) {}
+  static void StorePairsButLast(T*, ScalarLane, ScalarLane) {}
   static void StoreColumns(T* p, ScalarLane r0, ScalarLane r1, ScalarLane r2, ScalarLane r3) {
-    p[0] = r0.v, p[1] = r1.v, p[2] = r2.v, p[3] = r3.v;
+    p[0] = r0.v, p[2] = r1.v, p[4] = r2.v, p[6] = r3.v;
   }
+  static ScalarLane MirrorOf(ScalarLane, ScalarLane at) { return at; }
 };
 
 // The widest lane of each precision.

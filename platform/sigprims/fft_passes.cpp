@@ -14,12 +14,19 @@
 namespace orv::sigprims {
 namespace {
 
-// M complex values, real and imaginary parts apart: what the passes read and write.
+// A work area (see FftPlan): At(i) is where the group of complex value i starts, for i a multiple
+// of the lane width.
 template <typename T>
-struct Split {
-  T* Re;
-  T* Im;
+struct Area {
+  T* Base;
+  int Pad, Shift;
+  T* At(int i) const { return Base + 2 * (i + Pad * (i >> Shift)); }
 };
+
+template <typename T>
+Area<T> MakeArea(const FftPlan<T>& plan, T* base) {
+  return {base, plan.Pad, plan.QuarterShift};
+}
 
 template <typename V>
 struct Cx {
@@ -34,14 +41,14 @@ Cx<V> Times(Cx<V> a, V wRe, V wIm) {
 }
 
 template <typename V, typename T>
-Cx<V> Load(Split<T> x, int at) {
-  return {V::Load(x.Re + at), V::Load(x.Im + at)};
+Cx<V> Load(const T* group) {
+  return {V::Load(group), V::Load(group + V::Width)};
 }
 
 template <typename V, typename T>
-void Store(Split<T> x, int at, Cx<V> v) {
-  v.Re.Store(x.Re + at);
-  v.Im.Store(x.Im + at);
+void Store(T* group, Cx<V> v) {
+  v.Re.Store(group);
+  v.Im.Store(group + V::Width);
 }
 
 // Forward DFT of R = 2 or 4 points, in place.
@@ -60,37 +67,68 @@ void Dft(Cx<V> (&x)[R]) {
   }
 }
 
-// Stride 1: the M inputs come as (re, im) pairs; butterfly p writes outputs 4p .. 4p+3.
+// Stride 1: the M inputs come as (re, im) pairs; butterfly p writes outputs 4p .. 4p+3, so in a
+// padded area each quarter of the butterflies fills one quarter.
 template <typename V, typename T>
-void FirstPass(const T* src, Split<T> y, int quarter, const T* const* w) {
-  for (int p = 0; p < quarter; p += V::Width) {
-    Cx<V> x[4];
-    for (int j = 0; j < 4; ++j) V::LoadPairs(src + 2 * (p + j * quarter), x[j].Re, x[j].Im);
-    Dft<V, 4>(x);
-    for (int j = 1; j < 4; ++j) x[j] = Times(x[j], V::Load(w[2 * j - 2] + p), V::Load(w[2 * j - 1] + p));
-    V::StoreColumns(y.Re + 4 * p, x[0].Re, x[1].Re, x[2].Re, x[3].Re);
-    V::StoreColumns(y.Im + 4 * p, x[0].Im, x[1].Im, x[2].Im, x[3].Im);
+void FirstPass(const T* src, Area<T> y, int quarter, const T* const* w) {
+  constexpr int W = V::Width;
+  const int parts = y.Pad > 0 ? 4 : 1;
+  for (int part = 0, p = 0; part < parts; ++part) {
+    T* out = y.At(part * 4 * quarter / parts);
+    for (const int end = p + quarter / parts; p < end; p += W, out += 8 * W) {
+      Cx<V> x[4];
+      for (int j = 0; j < 4; ++j) V::LoadPairs(src + 2 * (p + j * quarter), x[j].Re, x[j].Im);
+      Dft<V, 4>(x);
+      for (int j = 1; j < 4; ++j) x[j] = Times(x[j], V::Load(w[2 * j - 2] + p), V::Load(w[2 * j - 1] + p));
+      V::StoreColumns(out, x[0].Re, x[1].Re, x[2].Re, x[3].Re);
+      V::StoreColumns(out + W, x[0].Im, x[1].Im, x[2].Im, x[3].Im);
+    }
   }
 }
 
-// Stride s >= the lane width: butterfly p reads columns of s values at p s + j M/4 and writes them
-// at (4p + j) s, all with the twiddles of p.
+// Radix-4 butterflies on rows of `step` values with the twiddles of one p.
 template <typename V, typename T>
-void MiddlePass(Split<T> x, Split<T> y, int stride, int quarter, const T* w) {
-  const int count = quarter / stride;
-  for (int p = 0; p < count; ++p, w += FftTwiddlesPerStep) {
-    const V w1Re = V::Splat(w[0]), w1Im = V::Splat(w[1]);
-    const V w2Re = V::Splat(w[2]), w2Im = V::Splat(w[3]);
-    const V w3Re = V::Splat(w[4]), w3Im = V::Splat(w[5]);
-    const int in = stride * p, out = 4 * stride * p;
-    for (int q = 0; q < stride; q += V::Width) {
-      Cx<V> v[4];
-      for (int j = 0; j < 4; ++j) v[j] = Load<V>(x, in + j * quarter + q);
-      Dft<V, 4>(v);
-      Store(y, out + q, v[0]);
-      Store(y, out + stride + q, Times(v[1], w1Re, w1Im));
-      Store(y, out + 2 * stride + q, Times(v[2], w2Re, w2Im));
-      Store(y, out + 3 * stride + q, Times(v[3], w3Re, w3Im));
+[[gnu::always_inline]] inline void Butterflies(const T* const (&in)[4], T* const (&out)[4], int step,
+                                               const T* w) {
+  const V w1Re = V::Splat(w[0]), w1Im = V::Splat(w[1]);
+  const V w2Re = V::Splat(w[2]), w2Im = V::Splat(w[3]);
+  const V w3Re = V::Splat(w[4]), w3Im = V::Splat(w[5]);
+  for (int q = 0; q < step; q += 2 * V::Width) {
+    Cx<V> v[4];
+    for (int j = 0; j < 4; ++j) v[j] = Load<V>(in[j] + q);
+    Dft<V, 4>(v);
+    Store(out[0] + q, v[0]);
+    Store(out[1] + q, Times(v[1], w1Re, w1Im));
+    Store(out[2] + q, Times(v[2], w2Re, w2Im));
+    Store(out[3] + q, Times(v[3], w3Re, w3Im));
+  }
+}
+
+// Stride s >= the lane width: butterfly p reads rows of s values at p s + j M/4 and writes them
+// at (4p + j) s, all with the twiddles of p. Where four or more butterflies write one quarter of
+// the output they go by quarters, so that the pointers only advance.
+template <typename V, typename T>
+void MiddlePass(Area<T> x, Area<T> y, int stride, int quarter, const T* w) {
+  const int count = quarter / stride, step = 2 * stride;
+  const T* in[4];
+  for (int j = 0; j < 4; ++j) in[j] = x.At(j * quarter);
+  const auto advance = [&] {
+    for (auto& row : in) row += step;
+    w += FftTwiddlesPerStep;
+  };
+  if (count < 4) {
+    for (int p = 0; p < count; ++p, advance()) {
+      T* const out[4] = {y.At(stride * 4 * p), y.At(stride * (4 * p + 1)), y.At(stride * (4 * p + 2)),
+                         y.At(stride * (4 * p + 3))};
+      Butterflies<V>(in, out, step, w);
+    }
+    return;
+  }
+  for (int part = 0; part < 4; ++part) {
+    T* at = y.At(part * quarter);
+    for (int p = 0; p < count / 4; ++p, advance(), at += 4 * step) {
+      T* const out[4] = {at, at + step, at + 2 * step, at + 3 * step};
+      Butterflies<V>(in, out, step, w);
     }
   }
 }
@@ -104,68 +142,99 @@ void SplitPair(Cx<V> a, Cx<V> b, V tRe, V tIm, V h, Cx<V>& lo, Cx<V>& hi) {
   hi = {h * (eRe - uRe), h * (uIm - eIm)};
 }
 
-// The last pass of the forward transform, stride M/R, columns 1 .. stride/2 and their mirrors:
-// column q holds Z[q + r stride] and column stride - q holds the partners Z[M - q - r stride].
-template <typename V, int R, typename T>
-void LastForwardColumns(const FftPlan<T>& plan, Split<T> x, T* dst, T half) {
+// The last pass of the forward transform, stride s = M/R, which needs no twiddles, fused with the
+// split: column q holds Z[q + r s] and column s - q their partners Z[M - q - r s]. Columns
+// 0 .. s/2 - 1 go by lanes, with their mirrors gathered from two groups; columns 0 and s/2, which
+// pair up within themselves, go on scalars. Each half of a row lies within one quarter, so the
+// rows are reached from where they start (Ahead) and from their last group (Mirror).
+template <typename T, int R>
+struct LastRows {
+  const T* Ahead[R];
+  const T* Mirror[R];
+};
+
+// Columns q .. q+W-1 and their mirrors. In the first block the mirror of lane 0 would be column s,
+// which does not exist: that lane's results are left out or overwritten by column 0.
+template <typename V, int R, bool FirstBlock, typename T>
+[[gnu::always_inline]] inline void SplitBlock(const FftPlan<T>& plan, const LastRows<T, R>& rows, int q, V h,
+                                              T* dst) {
   constexpr int W = V::Width;
   const int stride = plan.M / R;
-  const V h = V::Splat(half);
-  for (int q = 1; q <= stride / 2; q += W) {
-    Cx<V> f[R], g[R];
-    const int mirror = stride - q - W + 1;
-    for (int j = 0; j < R; ++j) {
-      f[j] = {V::LoadU(x.Re + q + j * stride), V::LoadU(x.Im + q + j * stride)};
-      g[j] = {Reverse(V::Load(x.Re + mirror + j * stride)), Reverse(V::Load(x.Im + mirror + j * stride))};
-    }
-    Dft<V, R>(f);
-    Dft<V, R>(g);
-    for (int r = 0; r < R; ++r) {
-      const int k = q + r * stride;
-      Cx<V> lo, hi;
-      SplitPair(f[r], g[R - 1 - r], V::LoadU(plan.SplitRe + k), V::LoadU(plan.SplitIm + k), h, lo, hi);
-      V::StorePairs(dst + 2 * k - 1, lo.Re, lo.Im);
-      V::StorePairs(dst + 2 * (plan.M - k - W + 1) - 1, Reverse(hi.Re), Reverse(hi.Im));
-    }
+  Cx<V> f[R], g[R];
+  for (int j = 0; j < R; ++j) {
+    f[j] = Load<V>(rows.Ahead[j] + 2 * q);
+    const T* below = rows.Mirror[j] - 2 * q;
+    const Cx<V> low = Load<V>(below), high = Load<V>(FirstBlock ? rows.Ahead[(j + 1) % R] : below + 2 * W);
+    g[j] = {V::MirrorOf(low.Re, high.Re), V::MirrorOf(low.Im, high.Im)};
   }
-}
-
-// Column 0 of the last forward pass: Z[0] gives the real bins 0 and N/2, and the rest pair up
-// among themselves.
-template <int R, typename T>
-void LastForwardColumnZero(const FftPlan<T>& plan, Split<T> x, T* dst, T half) {
-  using V = ScalarLane<T>;
-  const int stride = plan.M / R;
-  Cx<V> z[R];
-  for (int j = 0; j < R; ++j) z[j] = {{x.Re[j * stride]}, {x.Im[j * stride]}};
-  Dft<V, R>(z);
-  dst[0] = 2 * half * (z[0].Re.v + z[0].Im.v);
-  dst[plan.N - 1] = 2 * half * (z[0].Re.v - z[0].Im.v);
-  for (int r = 1; 2 * r <= R; ++r) {
-    const int k = r * stride;
+  Dft<V, R>(f);
+  Dft<V, R>(g);
+  for (int r = 0; r < R; ++r) {
+    const int k = q + r * stride;
     Cx<V> lo, hi;
-    SplitPair(z[r], z[R - r], {plan.SplitRe[k]}, {plan.SplitIm[k]}, {half}, lo, hi);
-    V::StorePairs(dst + 2 * k - 1, lo.Re, lo.Im);
-    V::StorePairs(dst + 2 * (plan.M - k) - 1, hi.Re, hi.Im);
+    SplitPair(f[r], g[R - 1 - r], V::Load(plan.SplitRe + k), V::Load(plan.SplitIm + k), h, lo, hi);
+    T* const low = dst + 2 * k - 1;
+    T* const high = dst + 2 * (plan.M - k - W + 1) - 1;
+    if (FirstBlock && r == 0) {  // bins 0 and M have no pair slots
+      V::StorePairsButFirst(low, lo.Re, lo.Im);
+      V::StorePairsButLast(high, Reverse(hi.Re), Reverse(hi.Im));
+    } else {
+      V::StorePairs(low, lo.Re, lo.Im);
+      V::StorePairs(high, Reverse(hi.Re), Reverse(hi.Im));
+    }
   }
 }
 
-template <int R, typename T>
-void LastForward(const FftPlan<T>& plan, Split<T> x, T* dst) {
-  using Wide = typename WideLane<T>::Type;
-  const T half = plan.FwdScale / 2;
-  LastForwardColumnZero<R>(plan, x, dst, half);
-  if ((plan.M / R / 2) % Wide::Width == 0) {
-    LastForwardColumns<Wide, R>(plan, x, dst, half);
-  } else {
-    LastForwardColumns<ScalarLane<T>, R>(plan, x, dst, half);
+// Column q (0 or s/2), whose values are lane 0 of the groups. Column 0 gives the real bins 0 and
+// N/2 from Z[0]; in both the other rows pair up among themselves.
+template <int W, int R, typename T>
+void SplitColumn(const FftPlan<T>& plan, const T* const (&groups)[R], int q, T half, T* dst) {
+  using S = ScalarLane<T>;
+  const int stride = plan.M / R;
+  Cx<S> z[R];
+  for (int j = 0; j < R; ++j) z[j] = {{groups[j][0]}, {groups[j][W]}};
+  Dft<S, R>(z);
+  if (q == 0) {
+    dst[0] = 2 * half * (z[0].Re.v + z[0].Im.v);
+    dst[plan.N - 1] = 2 * half * (z[0].Re.v - z[0].Im.v);
   }
+  for (int r = q == 0 ? 1 : 0; r < R; ++r) {
+    const int partner = q == 0 ? R - r : R - 1 - r;
+    if (partner < r) break;
+    const int k = q + r * stride;
+    Cx<S> lo, hi;
+    SplitPair(z[r], z[partner], {plan.SplitRe[k]}, {plan.SplitIm[k]}, {half}, lo, hi);
+    S::StorePairs(dst + 2 * k - 1, lo.Re, lo.Im);
+    S::StorePairs(dst + 2 * (plan.M - k) - 1, hi.Re, hi.Im);
+  }
+}
+
+template <typename V, int R, typename T>
+void LastForward(const FftPlan<T>& plan, Area<T> x, T* dst) {
+  constexpr int W = V::Width;
+  const int stride = plan.M / R;
+  const T half = plan.FwdScale / 2;
+  const V h = V::Splat(half);
+  LastRows<T, R> rows;
+  const T* middle[R];
+  for (int j = 0; j < R; ++j) {
+    rows.Ahead[j] = x.At(j * stride);
+    rows.Mirror[j] = x.At(stride - W + j * stride);
+    middle[j] = rows.Mirror[j] - 2 * (stride / 2 - W);
+  }
+  SplitBlock<V, R, true>(plan, rows, 0, h, dst);
+  for (int q = W; q < stride / 2; q += W) SplitBlock<V, R, false>(plan, rows, q, h, dst);
+  SplitColumn<W>(plan, rows.Ahead, 0, half, dst);
+  SplitColumn<W>(plan, middle, stride / 2, half, dst);
 }
 
 // Undoes the split: the conjugate of M complex values, scaled, as (re, im) pairs into out.
 template <typename V, typename T>
-void JoinPairs(const FftPlan<T>& plan, const T* src, T* out, T scale) {
+void Join(const FftPlan<T>& plan, const T* src, T* out) {
   constexpr int W = V::Width;
+  const T scale = plan.InvScale, first = src[0], last = src[plan.N - 1];
+  out[0] = scale * (first + last);
+  out[1] = -scale * (first - last);
   const V c = V::Splat(scale);
   for (int k = 1; k <= plan.M / 2; k += W) {
     Cx<V> a, b, lo, hi;
@@ -178,59 +247,50 @@ void JoinPairs(const FftPlan<T>& plan, const T* src, T* out, T scale) {
   }
 }
 
-template <typename T>
-void Join(const FftPlan<T>& plan, const T* src, T* out) {
-  using Wide = typename WideLane<T>::Type;
-  const T c = plan.InvScale, first = src[0], last = src[plan.N - 1];
-  out[0] = c * (first + last);
-  out[1] = -c * (first - last);
-  if ((plan.M / 2) % Wide::Width == 0) {
-    JoinPairs<Wide>(plan, src, out, c);
-  } else {
-    JoinPairs<ScalarLane<T>>(plan, src, out, c);
-  }
-}
-
 // The last pass of the inverse: stride M/R, no twiddles, the conjugate as (re, im) pairs.
 template <typename V, int R, typename T>
-void LastInversePass(const FftPlan<T>& plan, Split<T> x, T* dst) {
+void LastInverse(const FftPlan<T>& plan, Area<T> x, T* dst) {
   const int stride = plan.M / R;
-  for (int q = 0; q < stride; q += V::Width) {
-    Cx<V> z[R];
-    for (int j = 0; j < R; ++j) z[j] = Load<V>(x, q + j * stride);
-    Dft<V, R>(z);
-    for (int r = 0; r < R; ++r) V::StorePairs(dst + 2 * (q + r * stride), z[r].Re, -z[r].Im);
-  }
-}
-
-template <int R, typename T>
-void LastInverse(const FftPlan<T>& plan, Split<T> x, T* dst) {
-  using Wide = typename WideLane<T>::Type;
-  if ((plan.M / R) % Wide::Width == 0) {
-    LastInversePass<Wide, R>(plan, x, dst);
-  } else {
-    LastInversePass<ScalarLane<T>, R>(plan, x, dst);
+  for (int half = 0; half < 2; ++half) {  // each half of a row lies in one quarter
+    const int first = half * stride / 2;
+    const T* rows[R];
+    for (int j = 0; j < R; ++j) rows[j] = x.At(first + j * stride);
+    for (int q = first, at = 0; q < first + stride / 2; q += V::Width, at += 2 * V::Width) {
+      Cx<V> z[R];
+      for (int j = 0; j < R; ++j) z[j] = Load<V>(rows[j] + at);
+      Dft<V, R>(z);
+      for (int r = 0; r < R; ++r) V::StorePairs(dst + 2 * (q + r * stride), z[r].Re, -z[r].Im);
+    }
   }
 }
 
 // From pairs (M complex values as (re, im)) through every pass but the last; returns the area that
 // holds the result.
-template <typename T>
-Split<T> ComplexPasses(const FftPlan<T>& plan, const T* pairs, Split<T> a, Split<T> b) {
-  using Wide = typename WideLane<T>::Type;
+template <typename V, typename T>
+Area<T> ComplexPasses(const FftPlan<T>& plan, const T* pairs, Area<T> a, Area<T> b) {
   const int quarter = plan.M / 4;
-  if (quarter % Wide::Width == 0) {
-    FirstPass<Wide>(pairs, a, quarter, plan.First);
-  } else {
-    FirstPass<ScalarLane<T>>(pairs, a, quarter, plan.First);
-  }
+  FirstPass<V>(pairs, a, quarter, plan.First);
   const T* w = plan.Middle;
   for (int pass = 0, stride = 4; pass < plan.MiddlePasses; ++pass, stride *= 4) {
-    MiddlePass<Wide>(a, b, stride, quarter, w);
+    MiddlePass<V>(a, b, stride, quarter, w);
     w += FftTwiddlesPerStep * (quarter / stride);
     std::swap(a, b);
   }
   return a;
+}
+
+template <typename V, typename T>
+void Forward(const FftPlan<T>& plan, const T* src, T* dst, T* work) {
+  const Area<T> x = ComplexPasses<V>(plan, src, MakeArea(plan, work), MakeArea(plan, work + plan.AreaValues));
+  plan.LastRadix == 4 ? LastForward<V, 4>(plan, x, dst) : LastForward<V, 2>(plan, x, dst);
+}
+
+template <typename V, typename T>
+void Inverse(const FftPlan<T>& plan, const T* src, T* dst, T* work) {
+  T* pairs = work + plan.AreaValues;
+  Join<V>(plan, src, pairs);
+  const Area<T> x = ComplexPasses<V>(plan, pairs, MakeArea(plan, work), MakeArea(plan, pairs));
+  plan.LastRadix == 4 ? LastInverse<V, 4>(plan, x, dst) : LastInverse<V, 2>(plan, x, dst);
 }
 
 // Packed index of the real part of bin k.
@@ -275,19 +335,15 @@ void DirectInverse(const FftPlan<T>& plan, const T* src, T* dst) {
 template <typename T>
 void FftForward(const FftPlan<T>& plan, const T* src, T* dst, T* work) {
   if (plan.Direct()) return DirectForward(plan, src, dst);
-  const int m = plan.M;
-  const Split<T> x = ComplexPasses(plan, src, {work, work + m}, {work + 2 * m, work + 3 * m});
-  plan.LastRadix == 4 ? LastForward<4>(plan, x, dst) : LastForward<2>(plan, x, dst);
+  plan.Wide ? Forward<typename WideLane<T>::Type>(plan, src, dst, work)
+            : Forward<ScalarLane<T>>(plan, src, dst, work);
 }
 
 template <typename T>
 void FftInverse(const FftPlan<T>& plan, const T* src, T* dst, T* work) {
   if (plan.Direct()) return DirectInverse(plan, src, dst);
-  const int m = plan.M;
-  T* pairs = work + 2 * m;
-  Join(plan, src, pairs);
-  const Split<T> x = ComplexPasses(plan, pairs, {work, work + m}, {pairs, pairs + m});
-  plan.LastRadix == 4 ? LastInverse<4>(plan, x, dst) : LastInverse<2>(plan, x, dst);
+  plan.Wide ? Inverse<typename WideLane<T>::Type>(plan, src, dst, work)
+            : Inverse<ScalarLane<T>>(plan, src, dst, work);
 }
 
 template void FftForward(const FftPlan<float>&, const float*, float*, float*);

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/sigprims/fft_lanes.h"
+
 namespace orv::sigprims {
 namespace {
 
@@ -22,6 +24,8 @@ constexpr ScaleRule ScaleRules[] = {
 };
 
 constexpr int OctantsPerTurn = 8;
+constexpr int PaddedQuarter = 1024;  // complex values from which the quarters of a work area are padded
+constexpr int AreaGapLines = 2;      // cache lines between the two work areas
 
 // cos and sin of 2 pi j / n. One octant is evaluated in extended precision and the rest follows
 // by symmetry, so that the axes are exact and mirrored angles agree to the last bit.
@@ -151,9 +155,14 @@ SigStatus BuildFftPlan(FftPlan<T>& plan, int order, int flag) {
   plan.FwdScale = static_cast<T>(std::pow(n, -0.5L * rule->FwdHalves));
   plan.InvScale = static_cast<T>(std::pow(n, -0.5L * rule->InvHalves));
   if (!plan.Direct()) {
-    const int log2M = order - 1;
+    const int log2M = order - 1, quarter = plan.M / 4;
     plan.LastRadix = log2M % 2 == 0 ? 4 : 2;
     plan.MiddlePasses = (log2M - 2 - (plan.LastRadix == 4 ? 2 : 1)) / 2;
+    constexpr int width = WideLane<T>::Type::Width;
+    plan.Wide = quarter % width == 0 && plan.M / plan.LastRadix / 2 % width == 0;
+    plan.QuarterShift = log2M - 2;
+    plan.Pad = quarter >= PaddedQuarter ? static_cast<int>(FftAlign / (2 * sizeof(T))) : 0;
+    plan.AreaValues = 2 * (plan.M + 3 * plan.Pad) + AreaGapLines * static_cast<int>(FftAlign / sizeof(T));
   }
 
   if (!plan.Tables.Allocate(TableValues(plan) * sizeof(T))) return SigMemAllocErr;

@@ -45,8 +45,12 @@ inline std::uint8_t* AlignUp(std::uint8_t* p) {
 
 // Transform of N = 2^Order real points. From 16 points on it runs as one complex transform of
 // M = N/2 points (even samples as real parts, odd ones as imaginary parts) in radix-4 passes that
-// sort themselves (each pass reads one area and writes the other), and one pass that splits the
-// complex spectrum into the real one.
+// sort themselves (each pass reads one work area and writes the other), and one pass that splits
+// the complex spectrum into the real one.
+//
+// A work area holds M complex values in groups of one lane: its real parts, then its imaginary
+// parts. In large areas each quarter is followed by a pad, so that the four rows a butterfly reads
+// do not compete for the same cache sets.
 template <typename T>
 struct FftPlan {
   int Order = 0;
@@ -56,6 +60,10 @@ struct FftPlan {
   T InvScale = 1;
   int LastRadix = 4;     // the radix of the pass that also splits the spectrum: 4, or 2 for odd log2 M
   int MiddlePasses = 0;  // radix-4 passes between the first and the last; pass i has stride 4^(i+1)
+  bool Wide = false;     // every pass runs on the widest lane (else on scalars, for short lengths)
+  int QuarterShift = 0;  // log2 (M/4)
+  int Pad = 0;           // complex values after each quarter of a work area
+  int AreaValues = 0;    // values of the type per work area, pads and a gap to the next area included
 
   // First pass, stride 1: w1 re, w1 im, w2 re, w2 im, w3 re, w3 im, each over p < M/4.
   const T* First[FftTwiddlesPerStep] = {};
@@ -71,8 +79,8 @@ struct FftPlan {
   AlignedBlock Tables;
 
   bool Direct() const { return Order <= FftDirectMaxOrder; }
-  // Bytes of the work buffer: two areas of N values each.
-  int WorkBytes() const { return Direct() ? 0 : static_cast<int>(2 * N * sizeof(T) + FftAlign); }
+  // Bytes of the work buffer: two areas.
+  int WorkBytes() const { return Direct() ? 0 : static_cast<int>(2 * AreaValues * sizeof(T) + FftAlign); }
 };
 
 // Builds the plan; SigNoErr, SigFftOrderErr, SigFftFlagErr or SigMemAllocErr.
