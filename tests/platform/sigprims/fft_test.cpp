@@ -111,25 +111,32 @@ std::vector<long double> Signal(int n, unsigned seed) {
 // taken afresh from cos and sin every so often, which keeps them exact to the last few bits.
 class ReferenceDft {
  public:
-  explicit ReferenceDft(const std::vector<long double>& x) : x_(x), roots_(x.size()) {
+  explicit ReferenceDft(const std::vector<long double>& x) : x_(x), cos_(x.size()), sin_(x.size()) {
     constexpr std::size_t fresh = 256;
     const long double step = -2 * std::numbers::pi_v<long double> / x.size();
-    const Bin turn(std::cos(step), std::sin(step));
-    for (std::size_t j = 0; j < roots_.size(); ++j) {
-      roots_[j] = j % fresh == 0 ? Bin(std::cos(step * j), std::sin(step * j)) : roots_[j - 1] * turn;
+    const long double turnCos = std::cos(step), turnSin = std::sin(step);
+    for (std::size_t j = 0; j < x.size(); ++j) {
+      if (j % fresh == 0) {
+        cos_[j] = std::cos(step * j), sin_[j] = std::sin(step * j);
+      } else {
+        cos_[j] = cos_[j - 1] * turnCos - sin_[j - 1] * turnSin;
+        sin_[j] = cos_[j - 1] * turnSin + sin_[j - 1] * turnCos;
+      }
     }
   }
 
-  Bin At(long long k) const {
-    const long long n = static_cast<long long>(x_.size());
-    Bin sum = 0;
-    for (long long i = 0; i < n; ++i) sum += x_[i] * roots_[i * k % n];
-    return sum;
+  Bin At(std::size_t k) const {
+    const std::size_t n = x_.size();
+    long double re = 0, im = 0;
+    for (std::size_t i = 0, j = 0; i < n; ++i, j = j + k < n ? j + k : j + k - n) {
+      re += x_[i] * cos_[j], im += x_[i] * sin_[j];
+    }
+    return {re, im};
   }
 
  private:
   const std::vector<long double>& x_;
-  std::vector<Bin> roots_;
+  std::vector<long double> cos_, sin_;
 };
 
 template <typename T>
