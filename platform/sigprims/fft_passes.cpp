@@ -14,18 +14,20 @@
 namespace orv::sigprims {
 namespace {
 
-// A work area (see FftPlan): At(i) is where the group of complex value i starts, for i a multiple
-// of the lane width.
+// A work area (see FftPlan): Quarter(j) is where quarter j starts and At(i) where the group of
+// complex value i starts, for i a multiple of the lane width.
 template <typename T>
 struct Area {
   T* Base;
-  int Pad, Shift;
-  T* At(int i) const { return Base + 2 * (i + Pad * (i >> Shift)); }
+  int QuarterValues, Shift;
+  T* Quarter(int j) const { return Base + j * QuarterValues; }
+  T* At(int i) const { return Quarter(i >> Shift) + 2 * (i & ((1 << Shift) - 1)); }
+  bool Padded() const { return QuarterValues != 2 << Shift; }
 };
 
 template <typename T>
 Area<T> MakeArea(const FftPlan<T>& plan, T* base) {
-  return {base, plan.Pad, plan.QuarterShift};
+  return {base, 2 * (plan.M / 4 + plan.Pad), plan.QuarterShift};
 }
 
 template <typename V>
@@ -72,9 +74,9 @@ void Dft(Cx<V> (&x)[R]) {
 template <typename V, typename T>
 void FirstPass(const T* src, Area<T> y, int quarter, const T* const* w) {
   constexpr int W = V::Width;
-  const int parts = y.Pad > 0 ? 4 : 1;
+  const int parts = y.Padded() ? 4 : 1;
   for (int part = 0, p = 0; part < parts; ++part) {
-    T* out = y.At(part * 4 * quarter / parts);
+    T* out = y.Quarter(part);
     for (const int end = p + quarter / parts; p < end; p += W, out += 8 * W) {
       Cx<V> x[4];
       for (int j = 0; j < 4; ++j) V::LoadPairs(src + 2 * (p + j * quarter), x[j].Re, x[j].Im);
@@ -105,18 +107,19 @@ template <typename V, typename T>
 }
 
 // Stride s >= the lane width: butterfly p reads rows of s values at p s + j M/4 and writes them
-// at (4p + j) s, all with the twiddles of p. Where four or more butterflies write one quarter of
-// the output they go by quarters, so that the pointers only advance.
+// at (4p + j) s, all with the twiddles of p. In a padded area the butterflies go by the quarters
+// they write, so that the pointers only advance; the last pass before a radix-2 one has only two
+// butterflies, each writing across quarters.
 template <typename V, typename T>
-void MiddlePass(Area<T> x, Area<T> y, int stride, int quarter, const T* w) {
+[[gnu::always_inline]] inline void MiddlePass(Area<T> x, Area<T> y, int stride, int quarter, const T* w) {
   const int count = quarter / stride, step = 2 * stride;
   const T* in[4];
-  for (int j = 0; j < 4; ++j) in[j] = x.At(j * quarter);
+  for (int j = 0; j < 4; ++j) in[j] = x.Quarter(j);
   const auto advance = [&] {
     for (auto& row : in) row += step;
     w += FftTwiddlesPerStep;
   };
-  if (count < 4) {
+  if (count < 4 && y.Padded()) {
     for (int p = 0; p < count; ++p, advance()) {
       T* const out[4] = {y.At(stride * 4 * p), y.At(stride * (4 * p + 1)), y.At(stride * (4 * p + 2)),
                          y.At(stride * (4 * p + 3))};
@@ -124,9 +127,10 @@ void MiddlePass(Area<T> x, Area<T> y, int stride, int quarter, const T* w) {
     }
     return;
   }
-  for (int part = 0; part < 4; ++part) {
-    T* at = y.At(part * quarter);
-    for (int p = 0; p < count / 4; ++p, advance(), at += 4 * step) {
+  const int parts = y.Padded() ? 4 : 1;
+  for (int part = 0; part < parts; ++part) {
+    T* at = y.Quarter(part);
+    for (int p = 0; p < count / parts; ++p, advance(), at += 4 * step) {
       T* const out[4] = {at, at + step, at + 2 * step, at + 3 * step};
       Butterflies<V>(in, out, step, w);
     }
@@ -217,9 +221,11 @@ void LastForward(const FftPlan<T>& plan, Area<T> x, T* dst) {
   const V h = V::Splat(half);
   LastRows<T, R> rows;
   const T* middle[R];
+  constexpr int quarters = 4 / R;  // per row
+  const int quarter = plan.M / 4;
   for (int j = 0; j < R; ++j) {
-    rows.Ahead[j] = x.At(j * stride);
-    rows.Mirror[j] = x.At(stride - W + j * stride);
+    rows.Ahead[j] = x.Quarter(j * quarters);
+    rows.Mirror[j] = x.Quarter(j * quarters + quarters - 1) + 2 * (quarter - W);
     middle[j] = rows.Mirror[j] - 2 * (stride / 2 - W);
   }
   SplitBlock<V, R, true>(plan, rows, 0, h, dst);
