@@ -6,6 +6,7 @@
 // E = Z[k] + conj Z[M-k], D = Z[k] - conj Z[M-k] and t = -i exp(-2 pi i k / N).
 // Inverse: the same join in reverse, then the same forward passes on the conjugate spectrum;
 // the conjugate of their result is the signal.
+#include <algorithm>
 #include <utility>
 
 #include "platform/sigprims/fft_lanes.h"
@@ -189,27 +190,44 @@ template <typename V, int R, bool FirstBlock, typename T>
   }
 }
 
-// Column q (0 or s/2), whose values are lane 0 of the groups. Column 0 gives the real bins 0 and
-// N/2 from Z[0]; in both the other rows pair up among themselves.
-template <int W, int R, typename T>
-void SplitColumn(const FftPlan<T>& plan, const T* const (&groups)[R], int q, T half, T* dst) {
+// Columns 0 and s/2, whose values are lane 0 of their groups, pair up within themselves: rows r
+// and R - r of column 0, where Z[0] alone gives the real bins 0 and N/2, and rows r and R - 1 - r
+// of column s/2. Their R pairs go through the lanes together, gathered on the stack.
+template <typename V, int R, typename T>
+void SplitColumns(const FftPlan<T>& plan, const T* const (&zero)[R], const T* const (&middle)[R], T half,
+                  T* dst) {
   using S = ScalarLane<T>;
+  constexpr int W = V::Width, Lanes = (R + W - 1) / W * W;
   const int stride = plan.M / R;
-  Cx<S> z[R];
-  for (int j = 0; j < R; ++j) z[j] = {{groups[j][0]}, {groups[j][W]}};
+  Cx<S> z[R], c[R];
+  for (int j = 0; j < R; ++j) z[j] = {{zero[j][0]}, {zero[j][W]}}, c[j] = {{middle[j][0]}, {middle[j][W]}};
   Dft<S, R>(z);
-  if (q == 0) {
-    dst[0] = 2 * half * (z[0].Re.v + z[0].Im.v);
-    dst[plan.N - 1] = 2 * half * (z[0].Re.v - z[0].Im.v);
+  Dft<S, R>(c);
+  dst[0] = 2 * half * (z[0].Re.v + z[0].Im.v);
+  dst[plan.N - 1] = 2 * half * (z[0].Re.v - z[0].Im.v);
+
+  alignas(sizeof(V)) T aRe[Lanes], aIm[Lanes], bRe[Lanes], bIm[Lanes], tRe[Lanes], tIm[Lanes];
+  int bin[Lanes];
+  for (int n = 0; n < Lanes; ++n) {  // lanes past the R pairs repeat them
+    const int pair = n % R, r = pair % (R / 2);
+    const bool first = pair < R / 2;
+    const Cx<S> a = first ? z[r + 1] : c[r], b = first ? z[R - 1 - r] : c[R - 1 - r];
+    bin[n] = first ? (r + 1) * stride : stride / 2 + r * stride;
+    aRe[n] = a.Re.v, aIm[n] = a.Im.v, bRe[n] = b.Re.v, bIm[n] = b.Im.v;
+    tRe[n] = plan.SplitRe[bin[n]], tIm[n] = plan.SplitIm[bin[n]];
   }
-  for (int r = q == 0 ? 1 : 0; r < R; ++r) {
-    const int partner = q == 0 ? R - r : R - 1 - r;
-    if (partner < r) break;
-    const int k = q + r * stride;
-    Cx<S> lo, hi;
-    SplitPair(z[r], z[partner], {plan.SplitRe[k]}, {plan.SplitIm[k]}, {half}, lo, hi);
-    S::StorePairs(dst + 2 * k - 1, lo.Re, lo.Im);
-    S::StorePairs(dst + 2 * (plan.M - k) - 1, hi.Re, hi.Im);
+  for (int g = 0; g < Lanes; g += W) {
+    Cx<V> lo, hi;
+    SplitPair<V>({V::Load(aRe + g), V::Load(aIm + g)}, {V::Load(bRe + g), V::Load(bIm + g)}, V::Load(tRe + g),
+                 V::Load(tIm + g), V::Splat(half), lo, hi);
+    alignas(sizeof(V)) T low[2 * W], high[2 * W];
+    V::StorePairs(low, lo.Re, lo.Im);
+    V::StorePairs(high, hi.Re, hi.Im);
+    for (int l = 0; l < W; ++l) {
+      const int k = bin[g + l];
+      std::copy_n(low + 2 * l, 2, dst + 2 * k - 1);
+      std::copy_n(high + 2 * l, 2, dst + 2 * (plan.M - k) - 1);
+    }
   }
 }
 
@@ -230,8 +248,7 @@ void LastForward(const FftPlan<T>& plan, Area<T> x, T* dst) {
   }
   SplitBlock<V, R, true>(plan, rows, 0, h, dst);
   for (int q = W; q < stride / 2; q += W) SplitBlock<V, R, false>(plan, rows, q, h, dst);
-  SplitColumn<W>(plan, rows.Ahead, 0, half, dst);
-  SplitColumn<W>(plan, middle, stride / 2, half, dst);
+  SplitColumns<V>(plan, rows.Ahead, middle, half, dst);
 }
 
 // Undoes the split: the conjugate of M complex values, scaled, as (re, im) pairs into out.
