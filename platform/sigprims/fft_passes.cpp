@@ -89,8 +89,8 @@ void FirstPass(const T* src, Area<T> y, int quarter, const T* const* w) {
   }
 }
 
-// Radix-4 butterflies on rows of `step` values with the twiddles of one p.
-template <typename V, typename T>
+// Radix-4 butterflies on rows of `step` values with the twiddles of one p; those of p = 0 are 1.
+template <typename V, bool Unit, typename T>
 [[gnu::always_inline]] inline void Butterflies(const T* const (&in)[4], T* const (&out)[4], int step,
                                                const T* w) {
   const V w1Re = V::Splat(w[0]), w1Im = V::Splat(w[1]);
@@ -101,10 +101,16 @@ template <typename V, typename T>
     for (int j = 0; j < 4; ++j) v[j] = Load<V>(in[j] + q);
     Dft<V, 4>(v);
     Store(out[0] + q, v[0]);
-    Store(out[1] + q, Times(v[1], w1Re, w1Im));
-    Store(out[2] + q, Times(v[2], w2Re, w2Im));
-    Store(out[3] + q, Times(v[3], w3Re, w3Im));
+    Store(out[1] + q, Unit ? v[1] : Times(v[1], w1Re, w1Im));
+    Store(out[2] + q, Unit ? v[2] : Times(v[2], w2Re, w2Im));
+    Store(out[3] + q, Unit ? v[3] : Times(v[3], w3Re, w3Im));
   }
+}
+
+template <typename V, typename T>
+[[gnu::always_inline]] inline void Butterflies(const T* const (&in)[4], T* const (&out)[4], int step,
+                                               const T* w, bool unit) {
+  unit ? Butterflies<V, true>(in, out, step, w) : Butterflies<V, false>(in, out, step, w);
 }
 
 // Stride s >= the lane width: butterfly p reads rows of s values at p s + j M/4 and writes them
@@ -124,7 +130,7 @@ template <typename V, typename T>
     for (int p = 0; p < count; ++p, advance()) {
       T* const out[4] = {y.At(stride * 4 * p), y.At(stride * (4 * p + 1)), y.At(stride * (4 * p + 2)),
                          y.At(stride * (4 * p + 3))};
-      Butterflies<V>(in, out, step, w);
+      Butterflies<V>(in, out, step, w, p == 0);
     }
     return;
   }
@@ -133,7 +139,7 @@ template <typename V, typename T>
     T* at = y.Quarter(part);
     for (int p = 0; p < count / parts; ++p, advance(), at += 4 * step) {
       T* const out[4] = {at, at + step, at + 2 * step, at + 3 * step};
-      Butterflies<V>(in, out, step, w);
+      Butterflies<V>(in, out, step, w, part == 0 && p == 0);
     }
   }
 }
