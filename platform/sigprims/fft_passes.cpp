@@ -2,8 +2,8 @@
 //
 // Forward: the N real values, read as M = N/2 complex pairs, go through radix-4 passes of growing
 // stride; the last pass (radix 4, or 2 when log2 M is odd) needs no twiddles and also splits the
-// complex spectrum Z into the real one, X[k] = E + t D and X[M-k] = conj(E - t D), with
-// E = Z[k] + conj Z[M-k], D = Z[k] - conj Z[M-k] and t = -i exp(-2 pi i k / N).
+// complex spectrum Z into the real one, X[k] = (E + t D) / 2 and X[M-k] = conj(E - t D) / 2,
+// with E = Z[k] + conj Z[M-k], D = Z[k] - conj Z[M-k] and t = -i exp(-2 pi i k / N).
 // Inverse: the same join in reverse, then the same forward passes on the conjugate spectrum;
 // the conjugate of their result is the signal.
 #include <algorithm>
