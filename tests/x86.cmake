@@ -13,5 +13,6 @@ set(ORV_X86_TESTS
   platform/png/png_files_test.cpp
   platform/sigprims/binding_test.cpp
   platform/sigprims/binding_win_test.cpp
+  platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
 )
