@@ -1,5 +1,7 @@
 #include "audio/dsp/fft.h"
 
+#include <limits>
+#include <new>
 #include <type_traits>
 
 namespace orv {
@@ -7,7 +9,22 @@ namespace orv {
 namespace {
 // 2^30 points is as far as Size() can count.
 constexpr int MaxFFTOrder = 30;
+// Wide enough for any vector unit the primitives use.
+constexpr std::align_val_t BlockAlignment{64};
 }  // namespace
+
+namespace detail {
+
+void TFFTBlockFree::operator()(std::byte* block) const noexcept {
+  ::operator delete[](block, BlockAlignment);
+}
+
+TFFTBlock MakeFFTBlock(std::size_t bytes) {
+  // Large transforms can ask for more than there is: the caller then sees an empty block.
+  return TFFTBlock(static_cast<std::byte*>(::operator new[](bytes, BlockAlignment, std::nothrow)));
+}
+
+}  // namespace detail
 
 int FFTOrder(int n) {
   int k = 1;
@@ -15,11 +32,13 @@ int FFTOrder(int n) {
   return k;
 }
 
-TFFTBuffer::TFFTBuffer(std::uint8_t kind, std::size_t count)
-    : block_(std::make_unique_for_overwrite<std::byte[]>(
-          count * (kind == FFTDouble ? sizeof(double) : sizeof(float)))),
-      count_(count),
-      kind_(kind) {}
+TFFTBuffer::TFFTBuffer(std::uint8_t kind, std::size_t count) : kind_(kind) {
+  const std::size_t size = kind == FFTDouble ? sizeof(double) : sizeof(float);
+  // In 32 bits the larger orders would wrap the byte count round to a small block.
+  if (count > std::numeric_limits<std::size_t>::max() / size) return;
+  block_ = detail::MakeFFTBlock(count * size);
+  if (block_) count_ = count;
+}
 
 std::span<float> TFFTBuffer::Singles() const noexcept {
   if (kind_ != FFTSingle) return {};
@@ -101,8 +120,7 @@ void TFFT::AllocWorkBuffer() {
         }
       },
       spec_);
-  if (status >= 0 && size > 0)
-    workBuffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
+  if (status >= 0 && size > 0) workBuffer_ = detail::MakeFFTBlock(static_cast<std::size_t>(size));
 }
 
 SigStatus TFFT::Forward(const void* src, void* dst) { return Transform(src, dst, true); }
@@ -114,7 +132,7 @@ SigStatus TFFT::Transform(const void* src, void* dst, bool forward) {
   if ((!src || !dst) && !buffer_) buffer_ = AllocBuffer();
   if (!src) src = buffer_.Data();
   if (!dst) dst = buffer_.Data();
-  std::uint8_t* work = workBuffer_.get();
+  auto* work = reinterpret_cast<std::uint8_t*>(workBuffer_.get());
   return std::visit(
       [&]<typename S>(const S& spec) -> SigStatus {
         if constexpr (std::is_same_v<S, std::monostate>) {

@@ -21,7 +21,18 @@ enum : std::uint8_t { FFTSingle = 1, FFTDouble = 2 };
 // The smallest k >= 1 with 2^k >= n.
 int FFTOrder(int n);
 
-// A heap block of one transform length in one precision, not zeroed; empty when default-made.
+namespace detail {
+// Frees the blocks of the transforms, which are aligned for vector loads.
+struct TFFTBlockFree {
+  void operator()(std::byte* block) const noexcept;
+};
+using TFFTBlock = std::unique_ptr<std::byte[], TFFTBlockFree>;
+// An aligned block of `bytes`, not zeroed; empty when the memory is not there.
+TFFTBlock MakeFFTBlock(std::size_t bytes);
+}  // namespace detail
+
+// A heap block of one transform length in one precision, not zeroed; empty when default-made or when
+// the memory was not there.
 class TFFTBuffer {
  public:
   TFFTBuffer() = default;
@@ -36,7 +47,7 @@ class TFFTBuffer {
   explicit operator bool() const noexcept { return block_ != nullptr; }
 
  private:
-  std::unique_ptr<std::byte[]> block_;
+  detail::TFFTBlock block_;
   std::size_t count_ = 0;
   std::uint8_t kind_ = 0;
 };
@@ -138,7 +149,7 @@ class TFFT {
   std::uint8_t kind_ = 0;
   TFFTBuffer buffer_;
   std::variant<std::monostate, detail::TFFTSpec<float>, detail::TFFTSpec<double>> spec_;
-  std::unique_ptr<std::uint8_t[]> workBuffer_;
+  detail::TFFTBlock workBuffer_;
 };
 
 }  // namespace orv

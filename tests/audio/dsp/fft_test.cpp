@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -110,6 +111,9 @@ TEST(TFFT, NullMeansTheOwnBufferAndEqualPointersTransformInPlace) {
   EXPECT_EQ(block.Singles().size(), 64u);
   EXPECT_TRUE(block.Doubles().empty());
   EXPECT_NE(block.Data(), fft.Buffer().Data());
+  // Aligned for vector loads, also where the heap aligns to 8 bytes only.
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.Data()) % 64, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fft.Buffer().Data()) % 64, 0u);
 }
 
 TEST(TFFT, AnotherKindIsRefusedAndAFailedInitLeavesNoSpec) {
