@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
+#include "audio/base/float_math.h"
 #include "audio/dsp/levels.h"
 
 namespace orv {
@@ -17,15 +19,6 @@ constexpr int GainDigits = 2;
 constexpr int MaxDigits = 18;
 
 constexpr std::array<std::string_view, 4> PitchUnits{" octave", " semitone", " cent", " Hz"};
-
-// Nearest integer, ties to even, whatever the processor's rounding mode.
-double RoundHalfEven(double x) {
-  const double below = std::floor(x);
-  const double fraction = x - below;  // exact
-  if (fraction > 0.5) return below + 1;
-  if (fraction < 0.5) return below;
-  return std::fmod(below, 2) == 0 ? below : below + 1;
-}
 
 // Fixed notation with `digits` decimals and a "." separator. A value that rounds to zero reads
 // without a minus sign, so that -0.001 does not show as "-0.00".
@@ -40,13 +33,19 @@ std::string FixedText(double value, int digits) {
   return std::string(result);
 }
 
+std::string IntegerText(long long value) {
+  std::array<char, 24> text{};
+  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} ? std::string(text.data(), end) : std::string();
+}
+
 // |Round(x x 100)| and its word: `negative` for a rounded value below 0, `positive` above, `zero` alone
 // for 0.
 std::string SignedPercentText(double x, std::string_view zero, std::string_view negative,
                               std::string_view positive) {
-  const double n = RoundHalfEven(x * PercentPerUnit);
+  const int n = Round(x * PercentPerUnit);
   if (n == 0) return std::string(zero);
-  std::string text = FixedText(std::fabs(n), 0);
+  std::string text = IntegerText(std::llabs(n));
   text += "% ";
   text += n < 0 ? negative : positive;
   return text;
@@ -63,7 +62,7 @@ std::string GainToText(double gain) {
          FixedText(gain, GainDigits);
 }
 
-std::string PercentToText(double x) { return FixedText(RoundHalfEven(x * PercentPerUnit), 0) + "%"; }
+std::string PercentToText(double x) { return IntegerText(Round(x * PercentPerUnit)) + "%"; }
 
 std::string PitchToText(int kind, int digits, float value) {
   const bool known = kind >= PitchOctaves && kind <= PitchHz;

@@ -1,0 +1,33 @@
+// Rectangles of signed 32-bit coordinates and the helpers the drawing code measures and repaints
+// with. The window code converts `TRect` to and from the system's rectangle at its boundary. Pure
+// functions: any thread may call them.
+#pragma once
+
+#include <cstdint>
+
+namespace orv {
+
+struct TRect {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Right = 0;
+  std::int32_t Bottom = 0;
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+// 0 inside R or on its edge; the straight gap beside, above or below it; else the distance to the
+// nearest corner.
+float RectDistance(int X, int Y, const TRect& R);
+// Touching rectangles do not overlap.
+bool RectsOverlap(const TRect& A, const TRect& B);
+// The area to repaint when a rectangle changes from R1 to R2: their union, narrowed to the strip
+// that changed when the two share three edges. True when it was narrowed.
+bool RectChangeArea(TRect& Dest, const TRect& R1, const TRect& R2);
+// Coordinates wrap at the 32-bit limits.
+void RectOffset(TRect& R, int DX, int DY);
+// Left - DX, Top - DY, Right + DX, Bottom + DY: negative values shrink.
+void RectInflate(TRect& R, int DX, int DY);
+// Left >= Right or Top >= Bottom.
+bool RectIsEmpty(const TRect& R);
+
+}  // namespace orv
