@@ -1,11 +1,15 @@
-# The cases that run in the x86 build under emulation: what can differ in 32 bits.
+# The cases that the x86 build runs: what can differ in 32 bits. One file a line, sorted.
 set(ORV_X86_TESTS
-  platform/os/cpu_test.cpp
-  audio/base/fpu_test.cpp
   audio/base/float_math_test.cpp
+  audio/base/fpu_test.cpp
   audio/base/int_math_test.cpp
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
+  platform/os/cpu_test.cpp
+  platform/os/library_test.cpp
+  platform/sigprims/binding_test.cpp
+  platform/sigprims/binding_win_test.cpp
+  platform/sigprims/primitives_test.cpp
   audio/dsp/fft_test.cpp
   audio/dsp/levels_test.cpp
   audio/dsp/mix_rate_test.cpp
