@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "binding_checks.h"
 #include "platform/sigprims/sigprims.h"
-#include "tests/platform/sigprims/binding_checks.h"
 
 namespace orv {
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "binding_checks.h"
 #include "platform/os/library.h"
 #include "platform/sigprims/sigprims.h"
-#include "tests/platform/sigprims/binding_checks.h"
 
 namespace orv {
 namespace {
