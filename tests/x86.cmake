@@ -6,6 +6,7 @@ set(ORV_X86_TESTS
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
   audio/dsp/fft_test.cpp
+  audio/dsp/kernels_test.cpp
   audio/dsp/levels_test.cpp
   audio/dsp/mix_rate_test.cpp
   audio/dsp/tension_test.cpp
