@@ -5,7 +5,12 @@ set(ORV_X86_TESTS
   audio/base/int_math_test.cpp
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
+  audio/dsp/fft_test.cpp
   audio/dsp/kernels_test.cpp
+  audio/dsp/levels_test.cpp
+  audio/dsp/mix_rate_test.cpp
+  audio/dsp/tension_test.cpp
+  audio/dsp/value_texts_test.cpp
   platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/library_test.cpp
