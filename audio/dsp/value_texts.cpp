@@ -66,9 +66,9 @@ std::string PercentToText(double x) { return IntegerText(Round(x * PercentPerUni
 
 std::string PitchToText(int kind, int digits, float value) {
   const bool known = kind >= PitchOctaves && kind <= PitchHz;
-  std::string text = FixedText(value, digits);
+  std::string text = value >= 0 ? "+" : "";
+  text += FixedText(value, digits);
   if (known) text += PitchUnits[static_cast<std::size_t>(kind - PitchOctaves)];
-  if (value >= 0) text.insert(0, "+");
   if (known && kind < PitchHz && std::fabs(value) > 1) text += "s";
   return text;
 }
