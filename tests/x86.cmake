@@ -6,7 +6,13 @@ set(ORV_X86_TESTS
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
   audio/dsp/kernels_test.cpp
+  audio/sample/conversion_test.cpp
+  audio/sample/frame_edits_test.cpp
+  audio/sample/peak_cache_test.cpp
+  audio/sample/sample_block_test.cpp
+  audio/sample/wav_sample_test.cpp
   platform/os/cpu_test.cpp
+  platform/os/file_mapping_test.cpp
   platform/os/library_test.cpp
   platform/sigprims/binding_test.cpp
   platform/sigprims/binding_win_test.cpp

@@ -196,8 +196,6 @@ class TWAVMipMap {
   friend class TWAVSample;
   int BlockSize_;
   std::vector<TWAVPeakPair> Pairs_;
-  // Blocks of a coarser tier: each folds TierSpan pairs, so long ranges fold quickly.
-  std::vector<TWAVPeakPair> Tier_;
 };
 
 // In the order built; at most one level per block size. Levels keep their addresses until dropped.
@@ -284,15 +282,16 @@ class TWAVSample {
   void MakeWritable();
   // The data-change notice: drops the whole peak cache.
   void Changed();
-  // The frames from First on changed (or moved): drops only the peak-cache blocks that reach them.
+  // The frames from First on changed (or moved): drops only the peak-cache blocks that reach them;
+  // the levels stay, and `GetMipMap` completes them.
   void FramesChanged(int first);
 
   // Makes room for Frames frames in all without changing the data or Length, so that appends up to
   // that length do not allocate. False when memory is short. Never raises.
   bool ReserveFrames(int frames) noexcept;
-  // Copies Count frames of this sample's own format behind the last frame (growing the block
-  // geometrically) and keeps the peak-cache blocks before them. False, and the sample unchanged, when
-  // memory is short or the length could not be held. Never raises.
+  // Copies Count frames of this sample's own format (they may lie in this sample) behind the last
+  // frame, growing the block geometrically, and keeps the peak-cache blocks before them. False, and
+  // the sample unchanged, when memory is short or the length could not be held. Never raises.
   bool AppendFrames(const void* frames, int count) noexcept;
 
   std::uint8_t NumChans() const { return NumChans_; }
