@@ -22,24 +22,52 @@ struct TRawPeaks {
   float Max;
 };
 
+// Two accumulators per extreme keep the minimum and maximum chains from waiting on each other.
+struct TLanes {
+  __m128 Lo0 = _mm_set1_ps(INFINITY), Lo1 = _mm_set1_ps(INFINITY);
+  __m128 Hi0 = _mm_set1_ps(-INFINITY), Hi1 = _mm_set1_ps(-INFINITY);
+
+  void Add0(__m128 x) {
+    Lo0 = _mm_min_ps(Lo0, x);
+    Hi0 = _mm_max_ps(Hi0, x);
+  }
+  void Add1(__m128 x) {
+    Lo1 = _mm_min_ps(Lo1, x);
+    Hi1 = _mm_max_ps(Hi1, x);
+  }
+  TRawPeaks Reduce(float lo, float hi) const {
+    __m128 l = _mm_min_ps(Lo0, Lo1);
+    __m128 h = _mm_max_ps(Hi0, Hi1);
+    l = _mm_min_ps(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(1, 0, 3, 2)));
+    h = _mm_max_ps(h, _mm_shuffle_ps(h, h, _MM_SHUFFLE(1, 0, 3, 2)));
+    l = _mm_min_ss(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(2, 3, 0, 1)));
+    h = _mm_max_ss(h, _mm_shuffle_ps(h, h, _MM_SHUFFLE(2, 3, 0, 1)));
+    return {std::min(lo, _mm_cvtss_f32(l)), std::max(hi, _mm_cvtss_f32(h))};
+  }
+};
+
 // Frame values before scaling: 16-bit mono x, stereo L + R (exact in float); float mono x, stereo
 // L + R. Count >= 1.
-TRawPeaks ScanInt16Mono(const std::int16_t* v, int count) {
+TRawPeaks ScanInt16Mono(const std::byte* data, int count) {
+  const auto* v = reinterpret_cast<const std::int16_t*>(data);
   int i = 0;
   int lo = 32767;
   int hi = -32768;
-  if (count >= 8) {
-    __m128i vlo = _mm_set1_epi16(32767);
-    __m128i vhi = _mm_set1_epi16(-32768);
-    for (; i + 8 <= count; i += 8) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
-      vlo = _mm_min_epi16(vlo, x);
-      vhi = _mm_max_epi16(vhi, x);
+  if (count >= 16) {
+    __m128i lo0 = _mm_set1_epi16(32767), lo1 = lo0;
+    __m128i hi0 = _mm_set1_epi16(-32768), hi1 = hi0;
+    for (; i + 16 <= count; i += 16) {
+      const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+      const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 8));
+      lo0 = _mm_min_epi16(lo0, x0);
+      hi0 = _mm_max_epi16(hi0, x0);
+      lo1 = _mm_min_epi16(lo1, x1);
+      hi1 = _mm_max_epi16(hi1, x1);
     }
     alignas(16) std::int16_t los[8];
     alignas(16) std::int16_t his[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(los), vlo);
-    _mm_store_si128(reinterpret_cast<__m128i*>(his), vhi);
+    _mm_store_si128(reinterpret_cast<__m128i*>(los), _mm_min_epi16(lo0, lo1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(his), _mm_max_epi16(hi0, hi1));
     for (int k = 0; k < 8; ++k) {
       lo = Min(lo, los[k]);
       hi = Max(hi, his[k]);
@@ -52,84 +80,99 @@ TRawPeaks ScanInt16Mono(const std::int16_t* v, int count) {
   return {static_cast<float>(lo), static_cast<float>(hi)};
 }
 
-TRawPeaks ReduceFloat(__m128 vlo, __m128 vhi, float lo, float hi) {
-  alignas(16) float los[4];
-  alignas(16) float his[4];
-  _mm_store_ps(los, vlo);
-  _mm_store_ps(his, vhi);
-  for (int k = 0; k < 4; ++k) {
-    lo = std::min(lo, los[k]);
-    hi = std::max(hi, his[k]);
-  }
-  return {lo, hi};
-}
-
-TRawPeaks ScanInt16Stereo(const std::int16_t* v, int count) {
-  int i = 0;
-  float lo = 65536.0f;
-  float hi = -65536.0f;
-  __m128 vlo = _mm_set1_ps(lo);
-  __m128 vhi = _mm_set1_ps(hi);
+TRawPeaks ScanInt16Stereo(const std::byte* data, int count) {
+  const auto* v = reinterpret_cast<const std::int16_t*>(data);
   const __m128i ones = _mm_set1_epi16(1);
-  for (; i + 4 <= count; i += 4) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 2 * i));
-    const __m128 sums = _mm_cvtepi32_ps(_mm_madd_epi16(x, ones));  // L + R of four frames
-    vlo = _mm_min_ps(vlo, sums);
-    vhi = _mm_max_ps(vhi, sums);
+  const auto sums = [&](int frame) {  // L + R of four frames
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 2 * frame));
+    return _mm_cvtepi32_ps(_mm_madd_epi16(x, ones));
+  };
+  TLanes lanes;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    lanes.Add0(sums(i));
+    lanes.Add1(sums(i + 4));
   }
+  float lo = INFINITY;
+  float hi = -INFINITY;
   for (; i < count; ++i) {
     const float s = static_cast<float>(v[2 * i] + v[2 * i + 1]);
     lo = std::min(lo, s);
     hi = std::max(hi, s);
   }
-  return ReduceFloat(vlo, vhi, lo, hi);
+  return lanes.Reduce(lo, hi);
 }
 
 // NaN lanes become 0.
 __m128 Ordered(__m128 x) { return _mm_and_ps(x, _mm_cmpord_ps(x, x)); }
 float Ordered(float x) { return x == x ? x : 0.0f; }
 
-TRawPeaks ScanFloatMono(const float* v, int count) {
+TRawPeaks ScanFloatMono(const std::byte* data, int count) {
+  const auto* v = reinterpret_cast<const float*>(data);
+  TLanes lanes;
   int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    lanes.Add0(Ordered(_mm_loadu_ps(v + i)));
+    lanes.Add1(Ordered(_mm_loadu_ps(v + i + 4)));
+  }
   float lo = INFINITY;
   float hi = -INFINITY;
-  __m128 vlo = _mm_set1_ps(lo);
-  __m128 vhi = _mm_set1_ps(hi);
-  for (; i + 4 <= count; i += 4) {
-    const __m128 x = Ordered(_mm_loadu_ps(v + i));
-    vlo = _mm_min_ps(vlo, x);
-    vhi = _mm_max_ps(vhi, x);
-  }
   for (; i < count; ++i) {
     const float x = Ordered(v[i]);
     lo = std::min(lo, x);
     hi = std::max(hi, x);
   }
-  return ReduceFloat(vlo, vhi, lo, hi);
+  return lanes.Reduce(lo, hi);
 }
 
-TRawPeaks ScanFloatStereo(const float* v, int count) {
-  int i = 0;
-  float lo = INFINITY;
-  float hi = -INFINITY;
-  __m128 vlo = _mm_set1_ps(lo);
-  __m128 vhi = _mm_set1_ps(hi);
-  for (; i + 4 <= count; i += 4) {
-    const __m128 a = _mm_loadu_ps(v + 2 * i);
-    const __m128 b = _mm_loadu_ps(v + 2 * i + 4);
+TRawPeaks ScanFloatStereo(const std::byte* data, int count) {
+  const auto* v = reinterpret_cast<const float*>(data);
+  const auto sums = [&](int frame) {  // L + R of four frames
+    const __m128 a = _mm_loadu_ps(v + 2 * frame);
+    const __m128 b = _mm_loadu_ps(v + 2 * frame + 4);
     const __m128 lefts = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
     const __m128 rights = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m128 sums = Ordered(_mm_add_ps(lefts, rights));
-    vlo = _mm_min_ps(vlo, sums);
-    vhi = _mm_max_ps(vhi, sums);
+    return Ordered(_mm_add_ps(lefts, rights));
+  };
+  TLanes lanes;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    lanes.Add0(sums(i));
+    lanes.Add1(sums(i + 4));
   }
+  float lo = INFINITY;
+  float hi = -INFINITY;
   for (; i < count; ++i) {
     const float s = Ordered(v[2 * i] + v[2 * i + 1]);
     lo = std::min(lo, s);
     hi = std::max(hi, s);
   }
-  return ReduceFloat(vlo, vhi, lo, hi);
+  return lanes.Reduce(lo, hi);
 }
+
+using TScanRaw = TRawPeaks (*)(const std::byte* data, int count);
+
+// The scan of a sample's layout and the factor that puts its raw values on the +-65536 scale.
+struct TScanner {
+  TScanRaw Scan;
+  double Scale;
+};
+
+TScanner ScannerFor(TSampleFormat format, int numChans) {
+  if (format == sfInt16) return numChans == 1 ? TScanner{ScanInt16Mono, 2.0} : TScanner{ScanInt16Stereo, 1.0};
+  return numChans == 1 ? TScanner{ScanFloatMono, 65536.0} : TScanner{ScanFloatStereo, 32768.0};
+}
+
+float LastRaw(const std::byte* frame, TSampleFormat format, int numChans) {
+  if (format == sfInt16) {
+    const auto* v = reinterpret_cast<const std::int16_t*>(frame);
+    return numChans == 1 ? v[0] : static_cast<float>(v[0] + v[1]);
+  }
+  const auto* v = reinterpret_cast<const float*>(frame);
+  return Ordered(numChans == 1 ? v[0] : v[0] + v[1]);
+}
+
+std::int8_t PairValue(int value) { return static_cast<std::int8_t>(Clamp(value / PeakPairScale, -128, 127)); }
 
 }  // namespace
 
@@ -140,24 +183,10 @@ void TWAVSample::ScanPeaks(int first, int count, TWAVMinMax& minMax) const {
   }
   count = Min(count, Length_ - first);
   if (count < 1) return;
-  const std::byte* p = FramePtr(first);
-  const std::byte* last = FramePtr(first + count - 1);
-  TRawPeaks raw;
-  double scale;
-  float lastRaw;
-  if (Format_ == sfInt16) {
-    const auto* v = reinterpret_cast<const std::int16_t*>(p);
-    const auto* l = reinterpret_cast<const std::int16_t*>(last);
-    raw = NumChans_ == 1 ? ScanInt16Mono(v, count) : ScanInt16Stereo(v, count);
-    scale = NumChans_ == 1 ? 2.0 : 1.0;
-    lastRaw = NumChans_ == 1 ? l[0] : static_cast<float>(l[0] + l[1]);
-  } else {
-    const auto* v = reinterpret_cast<const float*>(p);
-    const auto* l = reinterpret_cast<const float*>(last);
-    raw = NumChans_ == 1 ? ScanFloatMono(v, count) : ScanFloatStereo(v, count);
-    scale = NumChans_ == 1 ? 65536.0 : 32768.0;
-    lastRaw = Ordered(NumChans_ == 1 ? l[0] : l[0] + l[1]);
-  }
+  const TScanner scanner = ScannerFor(Format_, NumChans_);
+  const TRawPeaks raw = scanner.Scan(FramePtr(first), count);
+  const double scale = scanner.Scale;
+  const float lastRaw = LastRaw(FramePtr(first + count - 1), Format_, NumChans_);
   minMax.Min = Min(minMax.Min, Round(raw.Min * scale));
   minMax.Max = Max(minMax.Max, Round(raw.Max * scale));
   minMax.Last = Round(lastRaw * scale);
@@ -200,18 +229,134 @@ void ScanMipMapPeaks(const TWAVMipMap& level, int first, int count, TWAVMinMax& 
   minMax.Last = static_cast<int>((static_cast<std::int64_t>(minMax.Min) + minMax.Max) >> 1);
 }
 
-void TWAVSample::ExtendMipMap(TWAVMipMap& level) const {
-  const int b = level.BlockSize_;
-  const int blocks = static_cast<int>((static_cast<std::int64_t>(Length_) + b - 1) / b);
-  level.Pairs_.reserve(static_cast<std::size_t>(blocks));
-  for (int k = level.Count(); k < blocks; ++k) {
-    TWAVMinMax block;
-    const std::int64_t start = static_cast<std::int64_t>(k) * b;
-    ScanPeaks(static_cast<int>(start), static_cast<int>(std::min<std::int64_t>(b, Length_ - start)), block);
-    const auto pairValue = [](int value) {
-      return static_cast<std::int8_t>(Clamp(value / PeakPairScale, -128, 127));
+namespace {
+
+// Blocks From..Blocks - 1 of a level, with the scan inlined: most blocks are short, so the work
+// around each scan counts. 16-bit extremes are whole numbers and need no rounding.
+template <TRawPeaks (*Scan)(const std::byte*, int), bool Integral>
+void BuildPairs(const TWAVSample& sample, int blockSize, int from, std::span<TWAVPeakPair> pairs,
+                double scale) {
+  const std::int64_t length = sample.Length();
+  for (std::size_t k = static_cast<std::size_t>(from); k < pairs.size(); ++k) {
+    const std::int64_t start = static_cast<std::int64_t>(k) * blockSize;
+    const TRawPeaks raw = Scan(sample.FramePtr(static_cast<int>(start)),
+                               static_cast<int>(std::min<std::int64_t>(blockSize, length - start)));
+    if constexpr (Integral) {
+      const int factor = static_cast<int>(scale);
+      pairs[k] = {PairValue(static_cast<int>(raw.Min) * factor),
+                  PairValue(static_cast<int>(raw.Max) * factor)};
+    } else {
+      pairs[k] = {PairValue(Round(raw.Min * scale)), PairValue(Round(raw.Max * scale))};
+    }
+  }
+}
+
+// Whole 16-bit blocks four at a time: each block's extremes stay in lanes (as exact floats) and the
+// four are reduced, scaled, divided and clamped together, which halves the work around the scans.
+template <int Channels>
+void Int16BlockLanes(const std::int16_t* v, int frames, __m128& lo, __m128& hi) {
+  if constexpr (Channels == 2) {
+    const __m128i ones = _mm_set1_epi16(1);
+    const auto sums = [&](int frame) {
+      return _mm_cvtepi32_ps(
+          _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 2 * frame)), ones));
     };
-    level.Pairs_.push_back({pairValue(block.Min), pairValue(block.Max)});
+    TLanes lanes;
+    for (int i = 0; i < frames; i += 8) {
+      lanes.Add0(sums(i));
+      lanes.Add1(sums(i + 4));
+    }
+    lo = _mm_min_ps(lanes.Lo0, lanes.Lo1);
+    hi = _mm_max_ps(lanes.Hi0, lanes.Hi1);
+  } else {
+    __m128i lo0 = _mm_set1_epi16(32767), lo1 = lo0;
+    __m128i hi0 = _mm_set1_epi16(-32768), hi1 = hi0;
+    for (int i = 0; i < frames; i += 16) {
+      const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+      const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 8));
+      lo0 = _mm_min_epi16(lo0, x0);
+      hi0 = _mm_max_epi16(hi0, x0);
+      lo1 = _mm_min_epi16(lo1, x1);
+      hi1 = _mm_max_epi16(hi1, x1);
+    }
+    __m128i l = _mm_min_epi16(lo0, lo1);
+    __m128i h = _mm_max_epi16(hi0, hi1);
+    l = _mm_min_epi16(l, _mm_srli_si128(l, 8));
+    h = _mm_max_epi16(h, _mm_srli_si128(h, 8));
+    lo = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(l, l), 16));
+    hi = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(h, h), 16));
+  }
+}
+
+// The minimum (maximum) of all lanes of each of A, B, C and D, in that order.
+__m128 MinAcross(__m128 a, __m128 b, __m128 c, __m128 d) {
+  const __m128 ab = _mm_min_ps(_mm_unpacklo_ps(a, b), _mm_unpackhi_ps(a, b));
+  const __m128 cd = _mm_min_ps(_mm_unpacklo_ps(c, d), _mm_unpackhi_ps(c, d));
+  return _mm_min_ps(_mm_movelh_ps(ab, cd), _mm_movehl_ps(cd, ab));
+}
+
+__m128 MaxAcross(__m128 a, __m128 b, __m128 c, __m128 d) {
+  const __m128 ab = _mm_max_ps(_mm_unpacklo_ps(a, b), _mm_unpackhi_ps(a, b));
+  const __m128 cd = _mm_max_ps(_mm_unpacklo_ps(c, d), _mm_unpackhi_ps(c, d));
+  return _mm_max_ps(_mm_movelh_ps(ab, cd), _mm_movehl_ps(cd, ab));
+}
+
+// Value div 512, truncated toward zero, of whole numbers held as floats.
+__m128i PairDivide(__m128 values, int shift) {
+  const __m128i x = _mm_slli_epi32(_mm_cvttps_epi32(values), shift);
+  const __m128i bias = _mm_srli_epi32(_mm_srai_epi32(x, 31), 23);  // 511 for negative values
+  return _mm_srai_epi32(_mm_add_epi32(x, bias), 9);
+}
+static_assert(PeakPairScale == 1 << 9);
+
+template <int Channels>
+std::size_t BuildInt16PairsByFour(const TWAVSample& sample, int blockSize, std::size_t from,
+                                  std::span<TWAVPeakPair> pairs) {
+  constexpr int Step = Channels == 2 ? 8 : 16;
+  if (blockSize % Step != 0) return from;
+  const std::size_t whole = static_cast<std::size_t>(sample.Length() / blockSize);
+  std::size_t k = from;
+  for (; k + 4 <= whole; k += 4) {
+    __m128 lo[4], hi[4];
+    for (int j = 0; j < 4; ++j) {
+      const auto* v =
+          reinterpret_cast<const std::int16_t*>(sample.FramePtr(static_cast<int>((k + j) * blockSize)));
+      Int16BlockLanes<Channels>(v, blockSize, lo[j], hi[j]);
+    }
+    const int shift = Channels == 2 ? 0 : 1;  // mono values count twice
+    const __m128i q16 = _mm_packs_epi32(PairDivide(MinAcross(lo[0], lo[1], lo[2], lo[3]), shift),
+                                        PairDivide(MaxAcross(hi[0], hi[1], hi[2], hi[3]), shift));
+    const __m128i interleaved = _mm_unpacklo_epi16(q16, _mm_srli_si128(q16, 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pairs[k]), _mm_packs_epi16(interleaved, interleaved));
+  }
+  return k;
+}
+static_assert(sizeof(TWAVPeakPair) == 2);
+
+}  // namespace
+
+void TWAVSample::ExtendMipMap(TWAVMipMap& level) const {
+  const std::int64_t b = level.BlockSize_;
+  const int blocks = static_cast<int>((Length_ + b - 1) / b);
+  const int from = level.Count();
+  if (from >= blocks) return;
+  level.Pairs_.resize(static_cast<std::size_t>(blocks));
+  const std::span<TWAVPeakPair> pairs = level.Pairs_;
+  const int size = level.BlockSize_;
+  if (Format_ == sfInt16) {
+    if (NumChans_ == 1) {
+      const auto rest =
+          static_cast<int>(BuildInt16PairsByFour<1>(*this, size, static_cast<std::size_t>(from), pairs));
+      BuildPairs<ScanInt16Mono, true>(*this, size, rest, pairs, 2.0);
+    } else {
+      const auto rest =
+          static_cast<int>(BuildInt16PairsByFour<2>(*this, size, static_cast<std::size_t>(from), pairs));
+      BuildPairs<ScanInt16Stereo, true>(*this, size, rest, pairs, 1.0);
+    }
+  } else if (NumChans_ == 1) {
+    BuildPairs<ScanFloatMono, false>(*this, size, from, pairs, 65536.0);
+  } else {
+    BuildPairs<ScanFloatStereo, false>(*this, size, from, pairs, 32768.0);
   }
 }
 
