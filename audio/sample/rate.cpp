@@ -47,8 +47,10 @@ void TWAVSample::Resample(int quality, double ratio) {
       throw EOutOfMemory();
     }
     // What the resampler did not deliver is silence, not whatever the heap held.
-    std::memset(dest + static_cast<std::size_t>(done) * chans, 0,
-                static_cast<std::size_t>(length - done) * chans * sizeof(float));
+    if (done < length) {
+      std::memset(dest + static_cast<std::size_t>(done) * chans, 0,
+                  static_cast<std::size_t>(length - done) * chans * sizeof(float));
+    }
     SetFormat(NumChans_, sfFloat32);
     ReplaceData(std::move(block), length);
   }

@@ -2,7 +2,6 @@
 // with many thousands of cue points must stay cheap, so nothing here compares every pair.
 #include <algorithm>
 #include <numeric>
-#include <stdexcept>
 #include <unordered_map>
 
 #include "audio/base/int_math.h"
@@ -51,11 +50,13 @@ void TWAVSample::SetLoop(int start, int end) {
 }
 
 TWAVRegion& TWAVSample::GetRegion(int index) {
-  return index < 0 ? Loop : Regions.at(static_cast<std::size_t>(index));
+  return const_cast<TWAVRegion&>(static_cast<const TWAVSample&>(*this).GetRegion(index));
 }
 
 const TWAVRegion& TWAVSample::GetRegion(int index) const {
-  return index < 0 ? Loop : Regions.at(static_cast<std::size_t>(index));
+  if (index < 0) return Loop;
+  if (index >= static_cast<int>(Regions.size())) throw EWAVError("no region " + std::to_string(index));
+  return Regions[static_cast<std::size_t>(index)];
 }
 
 std::string TWAVSample::RegionName(int index) const {
@@ -90,7 +91,8 @@ void TWAVSample::DeleteRegion(int index) {
     InitRegion(Loop);
     return;
   }
-  Regions.at(static_cast<std::size_t>(index)) = std::move(Regions.back());
+  TWAVRegion& region = GetRegion(index);
+  if (&region != &Regions.back()) region = std::move(Regions.back());
   Regions.pop_back();
   if (index < static_cast<int>(Regions.size())) SortRegions(index);
 }

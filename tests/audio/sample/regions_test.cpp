@@ -159,6 +159,8 @@ TEST(Regions, NamesAndEnds) {
   EXPECT_EQ(s.RegionName(2), "Region #3");
   s.Regions[0].Name = "named";
   EXPECT_EQ(s.RegionName(0), "named");
+  EXPECT_THROW(s.RegionName(3), EWAVError);  // a stale index names nothing
+  EXPECT_THROW(s.DeleteRegion(3), EWAVError);
 
   TWAVSample t(1, sfInt16, 1000, true);
   t.Regions = {Region(100, MarkerEnd), Region(100, 200), Region(300, 400)};
