@@ -5,8 +5,8 @@
 //
 // Threads: a sample is changed on the user-interface thread only. The audio thread reads the edited
 // sample while rendering and appends to its record buffer; their owners hold the playback lock around
-// every edit. What the audio thread calls (the readers, `ReserveFrames`, `AppendFrames`) throws
-// nothing; the other operations report exhausted memory as `EOutOfMemory`.
+// every edit. What the audio thread calls (the getters, `FramePtr`, `ScanPeaks`, `ReserveFrames`,
+// `AppendFrames`) throws nothing; the other operations report exhausted memory as `EOutOfMemory`.
 //
 // Frame ranges are first..last, both inclusive, everywhere. Every operation that writes frames makes
 // the data writable first (a sample may read a mapped file in place) and ends by dropping the peak
