@@ -11,9 +11,12 @@ set(ORV_X86_TESTS
   audio/sample/peak_cache_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
+  platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/file_mapping_test.cpp
   platform/os/library_test.cpp
+  platform/png/png_decode_test.cpp
+  platform/png/png_files_test.cpp
   platform/sigprims/binding_test.cpp
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/primitives_test.cpp
