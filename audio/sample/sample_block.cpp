@@ -9,8 +9,10 @@
 namespace orv {
 namespace {
 
+#if defined(_WIN32)
 // Vector code reads frames in 16-byte steps; the Windows heap of the 32-bit build aligns to 8 only.
 constexpr std::size_t BlockAlignment = 16;
+#endif
 
 void* HeapAlloc16(std::size_t size) {
 #if defined(_WIN32)
