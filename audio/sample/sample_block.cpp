@@ -70,9 +70,10 @@ bool TSampleBlock::Resize(std::uint64_t size, bool geometric) noexcept {
 }
 
 void TSampleBlock::Trim() noexcept {
+  if (Capacity_ - Size_ < TrimSlackBytes || Capacity_ / 2 <= Size_) return;
   if (Size_ == 0) {
     Free();
-  } else if (Capacity_ / 2 > Size_) {
+  } else {
     Reallocate(Size_);  // a failure keeps the larger block, which is as good
   }
 }

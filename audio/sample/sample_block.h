@@ -14,6 +14,8 @@ namespace orv {
 inline constexpr std::uint64_t MaxBlockBytes =
     static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max());
 
+inline constexpr std::size_t TrimSlackBytes = std::size_t{1} << 20;
+
 // Frames x 2^frameShift bytes in 64 bits; 0 for a negative frame count.
 constexpr std::uint64_t FrameBytes(std::int64_t frames, int frameShift) {
   return frames <= 0 ? 0 : static_cast<std::uint64_t>(frames) << frameShift;
@@ -39,7 +41,9 @@ class TSampleBlock {
   // reallocated: with room to grow (half again) when geometric, falling back to the exact size when
   // that much is not to be had. False, and the block unchanged, when even the exact size is not.
   [[nodiscard]] bool Resize(std::uint64_t size, bool geometric) noexcept;
-  // Gives back the capacity beyond the bytes in use when it is more than they are (after shrinking).
+  // Gives back the capacity beyond the bytes in use when it is worth a reallocation: when it is more
+  // than they are and at least TrimSlackBytes. Small blocks keep their room, so a buffer that is
+  // filled and emptied over and over does not go back to the heap each time.
   void Trim() noexcept;
   void Free() noexcept;
 

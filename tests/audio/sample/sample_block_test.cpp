@@ -49,6 +49,15 @@ TEST(SampleBlock, GrowsGeometricallyAndKeepsItsBytes) {
   EXPECT_EQ(block.Data()[9], static_cast<std::byte>(9));
 }
 
+TEST(SampleBlock, SmallBlocksKeepTheirRoomWhenEmptied) {
+  TSampleBlock block = TSampleBlock::Allocate(64 * 1024, false);
+  std::byte* const data = block.Data();
+  ASSERT_TRUE(block.Resize(0, false));
+  block.Trim();  // a record buffer emptied on the audio thread must not go back to the heap
+  EXPECT_EQ(block.Data(), data);
+  EXPECT_EQ(block.Capacity(), 64u * 1024);
+}
+
 TEST(SampleBlock, ExactGrowthAllocatesNoSlack) {
   TSampleBlock block;
   ASSERT_TRUE(block.Resize(4096, false));
