@@ -5,7 +5,12 @@ set(ORV_X86_TESTS
   audio/base/int_math_test.cpp
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
+  audio/dsp/fft_test.cpp
   audio/dsp/kernels_test.cpp
+  audio/dsp/levels_test.cpp
+  audio/dsp/mix_rate_test.cpp
+  audio/dsp/tension_test.cpp
+  audio/dsp/value_texts_test.cpp
   audio/sample/conversion_test.cpp
   audio/sample/frame_edits_test.cpp
   audio/sample/peak_cache_test.cpp
@@ -19,5 +24,6 @@ set(ORV_X86_TESTS
   platform/png/png_files_test.cpp
   platform/sigprims/binding_test.cpp
   platform/sigprims/binding_win_test.cpp
+  platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
 )
