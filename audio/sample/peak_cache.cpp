@@ -333,6 +333,80 @@ std::size_t BuildInt16PairsByFour(const TWAVSample& sample, int blockSize, std::
 }
 static_assert(sizeof(TWAVPeakPair) == 2);
 
+// 16-bit stereo blocks four at a time in half values h = floor((L + R) / 2), which fit 16-bit lanes
+// and need a third fewer vector operations than exact sums. The pair of an extreme s is s div 512,
+// and with h alone that is h div 256, except where a negative h is a multiple of 256: there s may be
+// 2h or 2h + 1, which fall on two sides of a pair boundary, and the block is scanned exactly.
+void StereoHalfLanes(const std::int16_t* v, int frames, __m128i& lo, __m128i& hi) {
+  const __m128i ones = _mm_set1_epi16(1);
+  const auto halves = [&](int frame) {  // h of eight frames
+    const __m128i a = _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 2 * frame)), ones);
+    const __m128i b =
+        _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 2 * frame + 8)), ones);
+    return _mm_packs_epi32(_mm_srai_epi32(a, 1), _mm_srai_epi32(b, 1));
+  };
+  __m128i lo0 = _mm_set1_epi16(32767), lo1 = lo0;
+  __m128i hi0 = _mm_set1_epi16(-32768), hi1 = hi0;
+  for (int i = 0; i < frames; i += 16) {
+    const __m128i h0 = halves(i);
+    const __m128i h1 = halves(i + 8);
+    lo0 = _mm_min_epi16(lo0, h0);
+    hi0 = _mm_max_epi16(hi0, h0);
+    lo1 = _mm_min_epi16(lo1, h1);
+    hi1 = _mm_max_epi16(hi1, h1);
+  }
+  lo = _mm_min_epi16(lo0, lo1);
+  hi = _mm_max_epi16(hi0, hi1);
+}
+
+// The minimum (maximum) of the eight 16-bit lanes of each of A, B, C and D, in lanes 0 to 3.
+template <__m128i (*Pick)(__m128i, __m128i)>
+__m128i Across16(__m128i a, __m128i b, __m128i c, __m128i d) {
+  const __m128i ab = Pick(_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b));
+  const __m128i cd = Pick(_mm_unpacklo_epi16(c, d), _mm_unpackhi_epi16(c, d));
+  const __m128i abcd = Pick(_mm_unpacklo_epi32(ab, cd), _mm_unpackhi_epi32(ab, cd));
+  return Pick(abcd, _mm_srli_si128(abcd, 8));
+}
+
+__m128i Min16(__m128i a, __m128i b) { return _mm_min_epi16(a, b); }
+__m128i Max16(__m128i a, __m128i b) { return _mm_max_epi16(a, b); }
+
+std::size_t BuildStereoHalfPairsByFour(const TWAVSample& sample, int blockSize, std::size_t from,
+                                       std::span<TWAVPeakPair> pairs) {
+  if (blockSize % 16 != 0) return from;
+  const std::size_t whole = static_cast<std::size_t>(sample.Length() / blockSize);
+  const __m128i low8 = _mm_set1_epi16(0xFF);
+  std::size_t k = from;
+  for (; k + 4 <= whole; k += 4) {
+    __m128i lo[4], hi[4];
+    for (int j = 0; j < 4; ++j) {
+      const auto* v =
+          reinterpret_cast<const std::int16_t*>(sample.FramePtr(static_cast<int>((k + j) * blockSize)));
+      StereoHalfLanes(v, blockSize, lo[j], hi[j]);
+    }
+    const __m128i mins = Across16<Min16>(lo[0], lo[1], lo[2], lo[3]);
+    const __m128i maxs = Across16<Max16>(hi[0], hi[1], hi[2], hi[3]);
+    // h div 256 toward zero: negative values are biased by 255 first.
+    const auto divide = [](__m128i h) {
+      return _mm_srai_epi16(_mm_add_epi16(h, _mm_srli_epi16(_mm_srai_epi16(h, 15), 8)), 8);
+    };
+    const auto boundary = [&](__m128i h) {  // negative multiples of 256
+      return _mm_and_si128(_mm_cmplt_epi16(h, _mm_setzero_si128()),
+                           _mm_cmpeq_epi16(_mm_and_si128(h, low8), _mm_setzero_si128()));
+    };
+    const __m128i interleaved = _mm_unpacklo_epi16(divide(mins), divide(maxs));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pairs[k]), _mm_packs_epi16(interleaved, interleaved));
+    const int unsure = _mm_movemask_epi8(_mm_or_si128(boundary(mins), boundary(maxs))) & 0xFF;
+    for (int j = 0; j < 4; ++j) {
+      if (!(unsure & (3 << (2 * j)))) continue;
+      const TRawPeaks raw =
+          ScanInt16Stereo(sample.FramePtr(static_cast<int>((k + j) * blockSize)), blockSize);
+      pairs[k + j] = {PairValue(static_cast<int>(raw.Min)), PairValue(static_cast<int>(raw.Max))};
+    }
+  }
+  return k;
+}
+
 }  // namespace
 
 void TWAVSample::ExtendMipMap(TWAVMipMap& level) const {
@@ -349,9 +423,9 @@ void TWAVSample::ExtendMipMap(TWAVMipMap& level) const {
           static_cast<int>(BuildInt16PairsByFour<1>(*this, size, static_cast<std::size_t>(from), pairs));
       BuildPairs<ScanInt16Mono, true>(*this, size, rest, pairs, 2.0);
     } else {
-      const auto rest =
-          static_cast<int>(BuildInt16PairsByFour<2>(*this, size, static_cast<std::size_t>(from), pairs));
-      BuildPairs<ScanInt16Stereo, true>(*this, size, rest, pairs, 1.0);
+      std::size_t rest = BuildStereoHalfPairsByFour(*this, size, static_cast<std::size_t>(from), pairs);
+      rest = BuildInt16PairsByFour<2>(*this, size, rest, pairs);
+      BuildPairs<ScanInt16Stereo, true>(*this, size, static_cast<int>(rest), pairs, 1.0);
     }
   } else if (NumChans_ == 1) {
     BuildPairs<ScanFloatMono, false>(*this, size, from, pairs, 65536.0);

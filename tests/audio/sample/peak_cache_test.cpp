@@ -86,6 +86,25 @@ TEST(PeakCache, LevelHoldsEachBlocksExtremes) {
   }
 }
 
+TEST(PeakCache, StereoPairsOnTheirBoundaries) {
+  // Whole blocks of one frame each repeated: sums on both sides of the multiples of 512.
+  const std::pair<std::int16_t, std::int16_t> frames[] = {
+      {-256, -255}, {-256, -256}, {255, 256},   {256, 256},   {-32768, -32768}, {32767, 32767},
+      {-1, 0},      {0, 0},       {-300, -211}, {-300, -212}, {1000, -1511},    {1000, -1512}};
+  const std::int8_t want[] = {0, -1, 0, 1, -128, 127, 0, 0, 0, -1, 0, -1};
+  std::vector<std::int16_t> values;
+  for (const auto& [l, r] : frames) {
+    for (int k = 0; k < 16; ++k) values.insert(values.end(), {l, r});
+  }
+  auto s = MakeSample(2, values);
+  const TWAVMipMap* level = s->GetMipMap(16);
+  ASSERT_EQ(level->Count(), 12);
+  for (int k = 0; k < 12; ++k) {
+    EXPECT_EQ(level->Data()[k].Min, want[k]) << k;
+    EXPECT_EQ(level->Data()[k].Max, want[k]) << k;
+  }
+}
+
 TEST(PeakCache, PairsTruncateTowardZeroAndClamp) {
   auto square = MakeSample<std::int16_t>(1, {32767, -32767, -32768, 0});
   const TWAVMipMap* level = square->GetMipMap(2);
