@@ -14,6 +14,7 @@ set(ORV_X86_TESTS
   audio/sample/conversion_test.cpp
   audio/sample/frame_edits_test.cpp
   audio/sample/peak_cache_test.cpp
+  audio/sample/resampler_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
   platform/os/byte_reader_test.cpp
