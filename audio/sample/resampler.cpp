@@ -113,7 +113,6 @@ void TResampler::SetKernelWidth(int halfWidth) {
   UpdateSafeLimits();
   if (!sinc) return;
   WindowStep_ = Pi / (2.0 * halfWidth);
-  WindowCoef_ = static_cast<float>(2.0 * std::cos(WindowStep_));
   Kernel_.HalfStep = 2.0 * WindowStep_;
   BuildWindowTables(Tables_, halfWidth, Kernel_.Reach);
   if (!Kernel_.FullBand) BuildCutoffTables(Tables_, Kernel_.CutoffExact, Kernel_.Reach);
@@ -137,7 +136,6 @@ void TResampler::SetSpeed(double speed) {
   const double a = std::fabs(speed);
   const double cutoff = a > 1.0 ? Pi / a : Pi;
   Cutoff_ = static_cast<float>(cutoff);
-  CutoffCoef_ = static_cast<float>(2.0 * std::cos(cutoff));
   // The cutoff tables follow a new cutoff below full band; a new width rebuilds every table.
   const bool newCutoff = cutoff != Pi && cutoff != Kernel_.CutoffExact;
   Kernel_.FullBand = cutoff == Pi;

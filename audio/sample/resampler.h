@@ -97,6 +97,7 @@ class TResampler {
   int HalfWidth() const { return HalfWidth_; }
   int BaseHalfWidth() const { return BaseHalfWidth_; }
   float Cutoff() const { return Cutoff_; }
+  const TWAVSample* Sample() const { return Sample_; }
   std::uint8_t Channels() const { return Channels_; }
   TSampleFormat Format() const { return Format_; }
 
@@ -146,8 +147,6 @@ class TResampler {
   TResampleProc RenderProc_ = nullptr;
   double WindowStep_ = 0.0;  // pi / (2 x HalfWidth)
   float Cutoff_ = 0.0f;      // pi x min(1, 1 / abs(Speed))
-  float CutoffCoef_ = 0.0f;  // 2 cos(Cutoff)
-  float WindowCoef_ = 0.0f;  // 2 cos(WindowStep)
   TResampleKernel Kernel_;
   TResampleTables Tables_;
   std::unique_ptr<std::byte[]> EdgeMem_;

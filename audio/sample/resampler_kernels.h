@@ -20,17 +20,19 @@ inline constexpr int SincMaxTaps = 2 * 512;
 inline constexpr float SincMinFraction = 1e-25f;
 
 // One table per tap coefficient, indexed by t = j + Reach - 1 for the tap on frame p + j,
-// j = -Reach + 1 .. Reach. Taps beyond the half-width have zero weight.
+// j = -Reach + 1 .. Reach; w is the window step pi / (2 HalfWidth), c the cutoff. Taps beyond the
+// half-width have zero weight. The window cos^2(w(f - j)) = 1/2 + cos(2w(f - j)) / 2 is summed from
+// 1/2, cos(2wj) / 2 and sin(2wj) / 2 with the fraction's cos(2wf) and sin(2wf).
 struct TResampleTables {
   TResampleTables();
-  // Index j as a float: the denominators are fraction - j.
+  // j as a float: the denominators are f - j.
   std::unique_ptr<float[]> Index;
-  // Full band (cutoff pi): (-1)^j x (1/2, cos(2wj) / 2... ) as below, folding the sinc's sign in.
+  // Full band (cutoff pi), where sin(pi(f - j)) = (-1)^j sin(pi f): the window's terms times (-1)^j.
   std::unique_ptr<float[]> BandHalf, BandCos, BandSin;
-  // Below full band: the Hann window 1/2 + cos(2w(f - j)) / 2 from 1/2, cos(2wj), sin(2wj)...
+  // Below full band: the window's terms, and cos(cj') and sin(cj') for the numerator sin(c(f - j)),
+  // with j' = j left of the centre and j - 1 right of it, so that the two taps next to the position
+  // lose nothing to cancellation.
   std::unique_ptr<float[]> WindowHalf, WindowCos, WindowSin;
-  // ... and the sinc's numerator sin(c(f - j)) from cos(cj') and sin(cj'), j' = j left of the centre
-  // and j - 1 right of it, so that the taps next to the position lose nothing to cancellation.
   std::unique_ptr<float[]> CutoffCos, CutoffSin;
 };
 

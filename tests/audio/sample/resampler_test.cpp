@@ -492,6 +492,10 @@ TEST(ResamplerFaults, PositionsAnywhereRenderSafely) {
   ASSERT_EQ(r.RenderAtPositions(out, 8, false), 8);
   for (const float v : out) EXPECT_TRUE(std::isfinite(v));
   EXPECT_EQ(out[2], 0.0f);  // far before the range
+  // A render asked for more than the block size writes only that many frames.
+  std::vector<float> big(static_cast<std::size_t>(r.Capacity()) + 64, 7.0f);
+  EXPECT_EQ(r.Render(big.data(), r.Capacity() + 64, false), r.Capacity());
+  EXPECT_EQ(big.back(), 7.0f);
 }
 
 TEST(ResamplerFaults, SteadyRenderingAllocatesNothingWhateverTheSpeed) {
