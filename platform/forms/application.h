@@ -85,6 +85,8 @@ class TApplication : public TObject {
 
  private:
   friend TApplication& Application();
+  friend class TControl;
+  friend class TWinControl;
   friend class TForm;
   TApplication() = default;
 

@@ -155,6 +155,8 @@ class TWinControl : public TControl {
   // WM_MEASUREITEM, WM_NOTIFY); true when handled.
   virtual bool ReflectedMessage(TMessage& Message);
 
+  HWND Handle_ = nullptr;  // 0 while the window does not exist
+
  private:
   friend class TControl;
   friend LRESULT CALLBACK FormsWindowProc(HWND, UINT, WPARAM, LPARAM);
@@ -173,8 +175,8 @@ class TWinControl : public TControl {
   void AlignChildren();
   void CollectTabOrder(std::vector<TWinControl*>& List) const;
 
-  HWND Handle_ = nullptr;
   HWND ParentWindow_ = nullptr;
+  int ControlId_;                      // the child window identifier (owner-drawn items name it)
   WNDPROC SystemWndProc_ = nullptr;    // the system class's procedure that a subclassed window calls on
   std::vector<TControl*> Controls_;    // in creation order; non-windowed children paint in this order
   std::vector<TWinControl*> TabList_;  // windowed children in tab order
