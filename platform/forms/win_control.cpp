@@ -251,9 +251,13 @@ void TWinControl::RecreateWnd() {
 void TWinControl::SetParentWindow(HWND Value) {
   if (Value == ParentWindow_) return;
   ParentWindow_ = Value;
-  if (Parent_ || !Handle_) return;
+  if (Parent_) return;
   if (!Value) {
     DestroyHandle();
+    return;
+  }
+  if (!Handle_) {
+    CreateHandle();
     return;
   }
   SetWindowLongPtrW(Handle_, GWL_STYLE, (GetWindowLongPtrW(Handle_, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);

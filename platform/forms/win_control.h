@@ -59,8 +59,8 @@ class TWinControl : public TControl {
   void HandleNeeded() { Handle(); }
   // Destroys the window and makes it again with the current `CreateParams`.
   void RecreateWnd();
-  // A foreign window that parents this control while it has no `Parent`; 0 takes it away (the window
-  // is then destroyed and made again when it is next needed).
+  // A foreign window that parents this control while it has no `Parent` (the control's window is made
+  // in it at once); 0 takes it away, destroying the window, which is made again when next needed.
   HWND ParentWindow() const { return ParentWindow_; }
   void SetParentWindow(HWND Value);
 
