@@ -83,10 +83,9 @@ class TMemo : public TCustomEdit {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
-  void KeyDown(WORD& Key, TShiftState Shift) override;
+  bool WantsTab() override { return WantTabs_; }
 
  private:
-  friend class TWinControl;
   TScrollStyle ScrollBars_ = TScrollStyle::ssNone;
   bool WantTabs_ = false;
   bool WordWrap_ = true;

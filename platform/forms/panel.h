@@ -13,10 +13,9 @@ class TPanel : public TCustomControl {
   TPanel();
   TBevelCut BevelOuter() const { return BevelOuter_; }
   void SetBevelOuter(TBevelCut Value);
-  // The gap between the bevel and the client area.
+  // Room between the bevel and the caption area.
   int BorderWidth() const { return BorderWidth_; }
   void SetBorderWidth(int Value);
-  TRect GetClientRect() const override;
 
  protected:
   void Paint() override;

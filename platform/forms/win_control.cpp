@@ -226,6 +226,8 @@ void TWinControl::DestroyHandle() {
 
 void TWinControl::DestroyWnd() {
   if (!Handle_) return;
+  // The text of an edit lives in its window: it is kept for the next one.
+  if (SystemWndProc_ && !Destroying()) Text_ = WindowText(Handle_);
   if (CaptureControl() && (CaptureControl() == this || CaptureControl()->Parent() == this))
     SetCaptureControl(nullptr);
   HWND window = Handle_;
@@ -412,11 +414,8 @@ void TWinControl::SetClientSize(int AWidth, int AHeight) {
 bool TWinControl::Showing() const { return Handle_ && IsWindowVisible(Handle_); }
 
 void TWinControl::SetText(std::string_view Value) {
-  if (Value == TControl::GetText()) {
-    if (!Handle_ || WindowText(Handle_) == Value) return;
-  }
   TControl::SetText(Value);
-  if (Handle_) SetWindowTextW(Handle_, Wide(Value).c_str());
+  if (Handle_ && WindowText(Handle_) != Value) SetWindowTextW(Handle_, Wide(Value).c_str());
 }
 
 std::string TWinControl::GetText() const { return TControl::GetText(); }
@@ -585,6 +584,10 @@ void TWinControl::KeyPress(char32_t& Key) {
 
 bool TWinControl::WantsChars() { return false; }
 
+bool TWinControl::WantsTab() {
+  return SystemWndProc_ && Handle_ && (SendMessageW(Handle_, WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB);
+}
+
 bool TWinControl::IsMenuKey(WORD Key, TShiftState Shift) {
   if (IsModifierKey(Key)) return false;
   const TShortCut shortCut = ShortCut(Key, Shift);
@@ -608,8 +611,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
   KeyDown(key, shift);
   if (key == 0) return true;
   if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
-    const bool wantsTab = SystemWndProc_ && (SendMessageW(Handle_, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB);
-    if (!wantsTab) {
+    if (!WantsTab()) {
       TWinControl& root = KeyRoot(*this);
       if (TWinControl* next = root.FindNextControl(this, !(shift & ssShift), true); next && next != this) {
         next->SetFocus();

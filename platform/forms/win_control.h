@@ -139,6 +139,9 @@ class TWinControl : public TControl {
   bool IsMenuKey(WORD Key, TShiftState Shift);
   // Whether the focused control types characters itself (a system edit does).
   virtual bool WantsChars();
+  // Whether Tab is the control's own key rather than a move of the focus (a system control says so
+  // itself).
+  virtual bool WantsTab();
   virtual void DoEnter();
   virtual void DoExit();
 
