@@ -5,15 +5,21 @@ set(ORV_X86_TESTS
   audio/base/int_math_test.cpp
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
+  audio/dsp/declick_test.cpp
   audio/dsp/fft_test.cpp
+  audio/dsp/highpass_test.cpp
   audio/dsp/kernels_test.cpp
   audio/dsp/levels_test.cpp
   audio/dsp/mix_rate_test.cpp
   audio/dsp/tension_test.cpp
   audio/dsp/value_texts_test.cpp
+  audio/dsp/zero_crossing_test.cpp
   audio/sample/conversion_test.cpp
   audio/sample/frame_edits_test.cpp
+  audio/sample/gate_noise_test.cpp
+  audio/sample/paste_test.cpp
   audio/sample/peak_cache_test.cpp
+  audio/sample/processes_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
   platform/os/byte_reader_test.cpp
