@@ -25,6 +25,7 @@ set(ORV_X86_TESTS
   platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/file_mapping_test.cpp
+  platform/os/istream_stream_win_test.cpp
   platform/os/library_test.cpp
   platform/png/png_decode_test.cpp
   platform/png/png_files_test.cpp
