@@ -130,6 +130,27 @@ TEST(Paste, EmptySourceChangesNothing) {
   WAVClipboard = saved;
 }
 
+TEST(Paste, UnusualTargetsAndModes) {
+  // Into a new sample without a rate: it takes the source's rate without resampling.
+  TWAVSample fresh(1, sfInt16, 0, true);
+  auto src = At(48000, 1, I16{5, 6});
+  int pos = 0, last = 0;
+  fresh.PasteSample(*src, pos, last, 0);
+  EXPECT_EQ(fresh.SampleRate(), 48000);
+  EXPECT_EQ(ValuesOf<std::int16_t>(fresh), (I16{5, 6}));
+  // A sample pasted into itself pastes what it held before.
+  auto self = At(44100, 1, I16{1, 2});
+  pos = 1;
+  self->PasteSample(*self, pos, last, 0);
+  EXPECT_EQ(ValuesOf<std::int16_t>(*self), (I16{1, 1, 2, 2}));
+  // A mode that is none of insert, replace and mix changes nothing.
+  pos = 0;
+  self->PasteSample(*src, pos, last, 3);
+  EXPECT_EQ(ValuesOf<std::int16_t>(*self), (I16{1, 1, 2, 2}));
+  EXPECT_EQ(self->SampleRate(), 44100);
+  EXPECT_EQ(last, -1);
+}
+
 TEST(Paste, AtTheEndKeepsThePeakCacheBeforeIt) {
   auto s = At(44100, 2, I16(2 * 4096, 1000));
   ASSERT_NE(s->GetMipMap(256), nullptr);

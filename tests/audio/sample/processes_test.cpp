@@ -161,6 +161,11 @@ TEST(Processes, PolaritySwapAndOneChannel) {
   EXPECT_EQ(right->Format(), sfInt16);
   EXPECT_EQ(ValuesOf<std::int16_t>(*right), (I16{2, 4, 6}));
 
+  // A channel index other than 0 and 1 takes the right channel, never the next frame.
+  auto last = MakeSample(2, I16{1, 2, 3, 4});
+  last->ChannelToMono(1, 1, 7);
+  EXPECT_EQ(ValuesOf<std::int16_t>(*last), (I16{4}));
+
   // Taking a part: positions stay, and those beyond the new length are cut or dropped.
   auto part = MakeSample(2, F32(20, 0.5f));
   part->Regions = {Region(1, 8), Region(6, 9), Region(3, MarkerEnd)};

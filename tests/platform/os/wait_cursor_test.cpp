@@ -28,7 +28,7 @@ TEST(WaitCursor, NestsAndEndsWithItsScope) {
   EXPECT_EQ(WaitCount(), 0);
 }
 
-TEST(MessageBox, CaptionAndTextFromTheBar) {
+TEST(MsgBox, CaptionAndTextFromTheBar) {
   const struct {
     const char* Msg;
     const char* Caption;
