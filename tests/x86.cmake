@@ -6,6 +6,9 @@ set(ORV_X86_TESTS
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
   audio/dsp/kernels_test.cpp
+  audio/envelope/evaluation_test.cpp
+  audio/envelope/fnv_file_test.cpp
+  audio/envelope/fnv_stream_test.cpp
   platform/os/cpu_test.cpp
   platform/os/library_test.cpp
   platform/sigprims/binding_test.cpp
