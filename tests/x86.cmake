@@ -9,8 +9,11 @@ set(ORV_X86_TESTS
   audio/envelope/evaluation_test.cpp
   audio/envelope/fnv_file_test.cpp
   audio/envelope/fnv_stream_test.cpp
+  platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/library_test.cpp
+  platform/png/png_decode_test.cpp
+  platform/png/png_files_test.cpp
   platform/sigprims/binding_test.cpp
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/primitives_test.cpp
