@@ -3,13 +3,15 @@
 // A load reads the whole state first, checks it and only then replaces the envelope's points and
 // settings, so a short, damaged or foreign stream leaves the envelope as it was.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "audio/envelope/envelope.h"
-#include "audio/envelope/fnv_cursor.h"
+#include "audio/envelope/fnv_writer.h"
+#include "platform/os/byte_reader.h"
 
 namespace orv {
 namespace {
@@ -33,8 +35,8 @@ std::size_t StoredPointSize(int Version, bool WideDelta) {
 }
 
 // Reads up to Count bytes; a stream that stops early gives fewer.
-std::vector<std::byte> ReadUpTo(TStream& Stream, std::uint64_t Count) {
-  std::vector<std::byte> bytes;
+std::vector<std::uint8_t> ReadUpTo(TStream& Stream, std::uint64_t Count) {
+  std::vector<std::uint8_t> bytes;
   const std::int64_t size = Stream.Size(), position = Stream.Position();
   // A stream that knows its size and holds too little is not read at all.
   if (size >= 0 && position >= 0 && (position > size || static_cast<std::uint64_t>(size - position) < Count))
@@ -44,7 +46,7 @@ std::vector<std::byte> ReadUpTo(TStream& Stream, std::uint64_t Count) {
         static_cast<std::size_t>(std::min<std::uint64_t>(ReadPiece, Count - bytes.size()));
     const std::size_t start = bytes.size();
     bytes.resize(start + piece);
-    const std::size_t got = Stream.Read(std::span(bytes).subspan(start));
+    const std::size_t got = Stream.Read(std::as_writable_bytes(std::span(bytes).subspan(start)));
     bytes.resize(start + std::min(got, piece));
     if (got < piece) break;
   }
@@ -52,11 +54,15 @@ std::vector<std::byte> ReadUpTo(TStream& Stream, std::uint64_t Count) {
 }
 
 bool ReadI32(TStream& Stream, std::int32_t& Value) {
-  std::byte bytes[HeaderField];
-  if (Stream.Read(bytes) != HeaderField) return false;
-  Value = TFnvCursor(bytes).I32();
+  std::uint8_t bytes[HeaderField];
+  if (Stream.Read(std::as_writable_bytes(std::span(bytes))) != HeaderField) return false;
+  Value = static_cast<std::int32_t>(ByteReader(bytes).U32LE());
   return true;
 }
+
+std::int32_t I32(ByteReader& Reader) { return static_cast<std::int32_t>(Reader.U32LE()); }
+float F32(ByteReader& Reader) { return std::bit_cast<float>(Reader.U32LE()); }
+double F64(ByteReader& Reader) { return std::bit_cast<double>(Reader.U64LE()); }
 
 bool OnPoints(int Marker, int Count) { return Marker >= NoMarker && Marker < Count; }
 
@@ -69,20 +75,20 @@ struct TLoadedState {
   int DecayPoint = NoMarker, SustainLoopStart = NoMarker, SustainLoopEnd = NoMarker;
 };
 
-TFnvResult ParseBody(std::span<const std::byte> Body, int Count, int Version, bool WideDelta,
+TFnvResult ParseBody(std::span<const std::uint8_t> Body, int Count, int Version, bool WideDelta,
                      std::uint8_t Options, TLoadedState& State) {
-  TFnvCursor cursor(Body);
+  ByteReader reader(Body);
   State.Points.resize(Count);
   double time = 0;
   for (TMEnvPoint& point : State.Points) {
-    point.Delta = Version >= 2 || WideDelta ? cursor.F64() : cursor.F32();
-    point.Value = Version >= 2 ? static_cast<float>(cursor.F64()) : cursor.F32();
-    point.Tension = cursor.F32();
+    point.Delta = Version >= 2 || WideDelta ? F64(reader) : F32(reader);
+    point.Value = Version >= 2 ? static_cast<float>(F64(reader)) : F32(reader);
+    point.Tension = F32(reader);
     if (Version >= 1) {
-      point.Curve = cursor.U8();
-      point.Arp = cursor.U8();
-      point.Spare[0] = cursor.U8();
-      point.Spare[1] = cursor.U8();
+      point.Curve = reader.U8();
+      point.Arp = reader.U8();
+      point.Spare[0] = reader.U8();
+      point.Spare[1] = reader.U8();
     }
     time += point.Delta;
     // The narrowed Value too: a float64 beyond the single range becomes infinite.
@@ -91,13 +97,13 @@ TFnvResult ParseBody(std::span<const std::byte> Body, int Count, int Version, bo
     if (!(Options & eoArp)) point.Arp = paNone;
     if (point.Arp > paNext) return TFnvResult::BadMarker;
   }
-  State.Sync = cursor.U8();
-  for (std::uint8_t& spare : State.SyncSpare) spare = cursor.U8();
-  State.Enabled = cursor.I32();
-  State.DecayPoint = cursor.I32();
-  State.SustainLoopStart = cursor.I32();
-  State.SustainLoopEnd = cursor.I32();
-  if (cursor.Overrun()) return TFnvResult::Truncated;
+  State.Sync = reader.U8();
+  for (std::uint8_t& spare : State.SyncSpare) spare = reader.U8();
+  State.Enabled = I32(reader);
+  State.DecayPoint = I32(reader);
+  State.SustainLoopStart = I32(reader);
+  State.SustainLoopEnd = I32(reader);
+  if (reader.Failed()) return TFnvResult::Truncated;
 
   if (!(Options & eoSustainLoop)) State.DecayPoint = State.SustainLoopStart = State.SustainLoopEnd = NoMarker;
   if (!(Options & eoDecay)) State.DecayPoint = NoMarker;
@@ -149,7 +155,7 @@ TFnvResult TCustomMEnvelope::SaveRestore(TStream& Stream, bool Save) {
   try {
     const std::uint64_t bodySize =
         static_cast<std::uint64_t>(count) * StoredPointSize(version, Kind_ == EnvKindVolMap) + SettingsSize;
-    const std::vector<std::byte> body = ReadUpTo(Stream, bodySize);
+    const std::vector<std::uint8_t> body = ReadUpTo(Stream, bodySize);
     if (body.size() < bodySize) return TFnvResult::Truncated;
     const TFnvResult parsed = ParseBody(body, count, version, Kind_ == EnvKindVolMap, Options, state);
     if (parsed != TFnvResult::Ok) return parsed;
