@@ -11,8 +11,14 @@ set(ORV_X86_TESTS
   audio/dsp/mix_rate_test.cpp
   audio/dsp/tension_test.cpp
   audio/dsp/value_texts_test.cpp
+  audio/sample/conversion_test.cpp
+  audio/sample/frame_edits_test.cpp
+  audio/sample/peak_cache_test.cpp
+  audio/sample/sample_block_test.cpp
+  audio/sample/wav_sample_test.cpp
   platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
+  platform/os/file_mapping_test.cpp
   platform/os/library_test.cpp
   platform/png/png_decode_test.cpp
   platform/png/png_files_test.cpp
