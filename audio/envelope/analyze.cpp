@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "audio/envelope/envelope.h"
+#include "audio/sample/wav_sample.h"
 
 namespace orv {
 namespace {
@@ -17,21 +18,24 @@ constexpr double Int16Scale = 1.0 / 32768;
 
 }  // namespace
 
-void TCustomMEnvelope::AnalyzeSample(const TLoudnessSource& Sample) {
+void TCustomMEnvelope::AnalyzeSample(const TWAVSample& Sample) {
   Clear();
-  const bool int16 = !Sample.Int16Frames.empty();
-  const int channels = Sample.NumChans == 2 ? 2 : 1;
-  const std::size_t frames = (int16 ? Sample.Int16Frames.size() : Sample.FloatFrames.size()) / channels;
-  if (frames == 0 || Sample.SampleRate <= 0) return;
+  const bool int16 = Sample.Format() == sfInt16;
+  const std::span<const std::int16_t> int16Values =
+      int16 ? Sample.Values<std::int16_t>() : std::span<const std::int16_t>();
+  const std::span<const float> floatValues = int16 ? std::span<const float>() : Sample.Values<float>();
+  const int channels = Sample.NumChans() == 2 ? 2 : 1;
+  const std::size_t frames = static_cast<std::size_t>(std::max(Sample.Length(), 0));
+  if (frames == 0 || Sample.SampleRate() <= 0) return;
   ClearPoints();
 
-  double step = ViewTimePerSecond / Sample.SampleRate;
+  double step = ViewTimePerSecond / Sample.SampleRate();
   if (Sample.Tempo > 0) {
     Sync = SyncTempoBased | SyncGlobal;
-    step = Sample.Tempo / (Sample.SampleRate * SecondsPerMinute);  // in beats
+    step = Sample.Tempo / (Sample.SampleRate() * SecondsPerMinute);  // in beats
   }
   const auto at = [&](std::size_t Index) {
-    return int16 ? Sample.Int16Frames[Index] * Int16Scale : static_cast<double>(Sample.FloatFrames[Index]);
+    return int16 ? int16Values[Index] * Int16Scale : static_cast<double>(floatValues[Index]);
   };
 
   double squares = 0, level = 0, largest = 0, since = 0;

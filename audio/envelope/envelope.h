@@ -113,15 +113,7 @@ enum class TFnvResult {
   NoFile,        // the file could not be opened or created
 };
 
-// What the loudness analysis reads of a sample: its rate, its tempo and its interleaved frames of
-// one or two channels, 16-bit or float.
-struct TLoudnessSource {
-  int SampleRate = 0;
-  double Tempo = 0;  // beats per minute; 0 or less: none
-  int NumChans = 1;
-  std::span<const std::int16_t> Int16Frames;
-  std::span<const float> FloatFrames;  // read when Int16Frames is empty
-};
+class TWAVSample;
 
 class TCustomMEnvelope {
  public:
@@ -182,7 +174,7 @@ class TCustomMEnvelope {
   void SmoothUp();
   // Rebuilds the envelope as the loudness of the sample; a sample without frames or rate leaves it
   // cleared.
-  void AnalyzeSample(const TLoudnessSource& Sample);
+  void AnalyzeSample(const TWAVSample& Sample);
   void Flip();
   double PointTime(int Index) const;
   int IndexAtTime(double Time) const;

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "audio/envelope/envelope.h"
 #include "audio/envelope/map.h"
+#include "audio/sample/wav_sample.h"
 
 namespace orv {
 namespace {
@@ -230,13 +232,13 @@ TEST(Points, FlipTimesAndLookUps) {
 // normalised to its loudest part.
 TEST(Points, AnalyzeSampleFollowsTheLoudness) {
   constexpr int Rate = 48000;
-  std::vector<std::int16_t> frames(2 * Rate);  // stereo, one second
-  for (int i = 0; i < Rate / 2; ++i) {
-    const auto v = static_cast<std::int16_t>(16384 * std::sin(i * 0.05));
-    frames[2 * i] = frames[2 * i + 1] = v;
-  }
+  TWAVSample stereo(2, sfInt16, Rate, true);  // one second
+  stereo.SetSampleRate(Rate, 0);
+  const std::span<std::int16_t> values = stereo.WritableValues<std::int16_t>();
+  for (int i = 0; i < Rate / 2; ++i)
+    values[2 * i] = values[2 * i + 1] = static_cast<std::int16_t>(16384 * std::sin(i * 0.05));
   TCustomMEnvelope e;
-  e.AnalyzeSample({.SampleRate = Rate, .Tempo = 0, .NumChans = 2, .Int16Frames = frames});
+  e.AnalyzeSample(stereo);
   ASSERT_GE(e.Points.size(), 3u);
   EXPECT_NEAR(e.PointTime(e.Last()), 2.0, 1e-3);  // view time: twice the seconds
   EXPECT_NEAR(e.Points[0].Value, 1, 0.05);
@@ -248,14 +250,17 @@ TEST(Points, AnalyzeSampleFollowsTheLoudness) {
   EXPECT_EQ(e.SustainLoopEnd, e.Last());
 
   // With a tempo, time is in beats and the loop spans the whole envelope.
-  const std::vector<float> mono(Rate, 0.5f);
-  e.AnalyzeSample({.SampleRate = Rate, .Tempo = 120, .NumChans = 1, .FloatFrames = mono});
+  TWAVSample mono(1, sfFloat32, Rate, true);
+  mono.SetSampleRate(Rate, 0);
+  mono.Tempo = 120;
+  for (float& v : mono.WritableValues<float>()) v = 0.5f;
+  e.AnalyzeSample(mono);
   EXPECT_NEAR(e.PointTime(e.Last()), 2.0, 1e-3);
   EXPECT_EQ(e.Sync, SyncTempoBased | SyncGlobal);
   EXPECT_EQ(Values(e), (std::vector<float>{1, 1}));
   EXPECT_EQ(e.SustainLoopStart, 0);
 
-  e.AnalyzeSample({.SampleRate = Rate, .NumChans = 1});  // no frames: cleared
+  e.AnalyzeSample(TWAVSample());  // no frames: cleared
   EXPECT_EQ(e.Points.size(), 1u);
 }
 
