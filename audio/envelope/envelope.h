@@ -76,7 +76,7 @@ struct TMEnvPoint {
   std::uint8_t Curve = pcSingleCurve;
   std::uint8_t Arp = paNone;
   std::uint8_t Spare[2] = {0, 0};  // stored, 0
-  // Not stored. Weight scales a level offset; only the note-driven playing would set it otherwise.
+  // Not stored. Weight scales a level offset in `PointValue`; nothing here derives another than 1.
   float Weight = 1;
   TMEnvCurveRec CurveRec;
 };
