@@ -90,7 +90,7 @@ void TWAVSample::PasteSample(TWAVSample& source, int& pos, int& last, int mode) 
     const std::size_t values = static_cast<std::size_t>(count) * NumChans_;
     for (std::size_t done = 0; done < values; done += MixPieceValues) {
       const int n = static_cast<int>(std::min(MixPieceValues, values - done));
-      SigPrimsProcs.ippsAdd_32f(src + done, dst + done, dst + done, n);
+      SigPrimsProcs.ippsAdd_32f_I(src + done, dst + done, n);
     }
   } else {
     std::memcpy(to, source.Data(), static_cast<std::size_t>(source.DataSize()));

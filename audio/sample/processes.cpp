@@ -71,14 +71,15 @@ void TWAVSample::Amplify(int first, int last, float gain) {
 void TWAVSample::ApplyEnvelope(int first, int last, std::span<const float> gains) {
   // Frame First + k takes Gains[k]: frames cut away before the data skip their gains, and frames
   // without a gain are left alone.
-  const std::int64_t end = std::min<std::int64_t>(last, static_cast<std::int64_t>(first) + gains.size() - 1);
+  const std::int64_t end = std::min<std::int64_t>(
+      last, static_cast<std::int64_t>(first) + static_cast<std::int64_t>(gains.size()) - 1);
   TProcessRange range;
   if (!BeginFloatProcess(*this, first, static_cast<int>(std::max<std::int64_t>(end, first - 1)), range))
     return;
   const float* g = gains.data() + (range.First - static_cast<std::int64_t>(first));
   float* frames = RangeValues<float>(*this, range).data();
   if (NumChans_ == 1) {
-    SigPrimsProcs.ippsMul_32f(g, frames, frames, range.Frames());
+    SigPrimsProcs.ippsMul_32f_I(g, frames, range.Frames());
   } else {
     ScaleStereoByGains(frames, frames, g, range.Frames());
   }
