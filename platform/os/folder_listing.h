@@ -1,4 +1,4 @@
-// The file system as the file helpers see it: whether a file exists, and the entries of a folder.
+// The file system as the file routines see it: whether a file exists, and the entries of a folder.
 // Names are Windows paths in UTF-8; the native build reads "\" as its own separator. Any thread.
 #pragma once
 
