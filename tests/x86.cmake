@@ -11,6 +11,9 @@ set(ORV_X86_TESTS
   audio/dsp/mix_rate_test.cpp
   audio/dsp/tension_test.cpp
   audio/dsp/value_texts_test.cpp
+  audio/formats/wav_file_test.cpp
+  audio/formats/wav_reader_test.cpp
+  audio/formats/wav_writer_test.cpp
   audio/sample/conversion_test.cpp
   audio/sample/frame_edits_test.cpp
   audio/sample/peak_cache_test.cpp

@@ -2,4 +2,5 @@
 # tests/fuzz/<name>_fuzz.cpp; its seed corpus, a few small files, is tests/fuzz/<name>/.
 set(ORV_FUZZ_TARGETS
   png platform/png
+  wav audio/formats
 )
