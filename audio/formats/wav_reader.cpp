@@ -16,6 +16,7 @@
 #include "audio/formats/wav_fourcc.h"
 #include "platform/os/byte_reader.h"
 #include "platform/os/clipboard.h"
+#include "platform/os/file_stream.h"
 
 namespace orv {
 namespace {
@@ -31,7 +32,6 @@ constexpr std::size_t FmtSubFormatOffset = 24;
 constexpr std::uint16_t WaveFormatExtensible = 0xFFFE;
 
 constexpr std::size_t SmplHeaderSize = 36;
-constexpr std::size_t SmplLoopSize = 16;
 constexpr std::size_t InstSize = 7;
 constexpr std::size_t AcidSize = 24;
 constexpr std::size_t StrcHeaderSize = 28;
@@ -191,8 +191,8 @@ int GridZeroCrossing(const TWAVSample& sample, int pos, int window) {
 
 class TParseWAV {
  public:
-  TParseWAV(TWAVSample& target, std::span<const std::uint8_t> image, TFileMapping* mapping)
-      : Bytes_(image), Target_(target), Mapping_(mapping) {}
+  TParseWAV(TWAVSample& target, std::span<const std::uint8_t> image, TFileMapping* mapping, TStream* file)
+      : Bytes_(image), Target_(target), Mapping_(mapping), File_(file) {}
 
   int Parse();
 
@@ -201,6 +201,7 @@ class TParseWAV {
   int OnChunk(std::uint32_t id, std::span<const std::uint8_t> body);
   int DataChunk(std::span<const std::uint8_t> body);
   bool ReadFrames(const TFmt& fmt, TLayout layout, std::span<const std::uint8_t> body);
+  void CopyFrames(const std::uint8_t* from, std::byte* to, std::size_t bytes);
   void SmplChunk(std::span<const std::uint8_t> body);
   void InstChunk(std::span<const std::uint8_t> body);
   void AcidChunk(std::span<const std::uint8_t> body);
@@ -221,6 +222,7 @@ class TParseWAV {
   std::span<const std::uint8_t> Bytes_;
   TWAVSample& Target_;
   TFileMapping* Mapping_;
+  TStream* File_;  // the mapped file opened for reading too, where it could be
   std::span<const std::uint8_t> Fmt_;
   int State_ = 0;  // 0 nothing seen, 1 a fmt chunk seen, 2 the data chunk handled
   std::uint32_t ListType_ = 0;
@@ -350,6 +352,16 @@ int TParseWAV::DataChunk(std::span<const std::uint8_t> body) {
   return ConvertWithCodec(body, Fmt_, Target_) ? WAVLoaded : WAVCannotConvert;
 }
 
+// Frames taken as they are: a read from the file copies them without first touching every page of
+// the mapping, which costs more than the copy; the mapping serves when the read falls short.
+void TParseWAV::CopyFrames(const std::uint8_t* from, std::byte* to, std::size_t bytes) {
+  if (File_) {
+    const auto offset = static_cast<std::int64_t>(from - Bytes_.data());
+    if (File_->Seek(offset, TSeekOrigin::soBeginning) == offset && File_->Read({to, bytes}) == bytes) return;
+  }
+  std::memcpy(to, from, bytes);
+}
+
 // 16-bit, 24-bit, 32-bit integer and float frames of one or two channels into the sample's format.
 bool TParseWAV::ReadFrames(const TFmt& fmt, TLayout layout, std::span<const std::uint8_t> body) {
   const std::size_t frames = body.size() / fmt.BlockAlign;
@@ -370,7 +382,7 @@ bool TParseWAV::ReadFrames(const TFmt& fmt, TLayout layout, std::span<const std:
       DecodePcm32(body.data(), reinterpret_cast<float*>(block.Data()), values);
       break;
     default:
-      if (fileBytes > 0) std::memcpy(block.Data(), body.data(), static_cast<std::size_t>(fileBytes));
+      if (fileBytes > 0) CopyFrames(body.data(), block.Data(), static_cast<std::size_t>(fileBytes));
       break;
   }
   const int count = static_cast<int>(frames);
@@ -626,10 +638,11 @@ void TParseWAV::Finish() {
   Target_.ResolveTempo();
 }
 
-int ParseImage(TWAVSample& sample, std::span<const std::byte> image, TFileMapping* mapping) {
+int ParseImage(TWAVSample& sample, std::span<const std::byte> image, TFileMapping* mapping,
+               TStream* file = nullptr) {
   sample.Clear(false);
   try {
-    TParseWAV parser(sample, AsBytes(image), mapping);
+    TParseWAV parser(sample, AsBytes(image), mapping, file);
     return parser.Parse();
   } catch (const std::exception&) {
     // Memory for regions or texts ran out: the frames may be in, the load is not.
@@ -656,7 +669,8 @@ int LoadWAVFile(TWAVSample& sample, std::string_view fileName) {
       break;
   }
   const std::span<const std::byte> view = mapping.View();
-  const int result = ParseImage(sample, view, &mapping);
+  TFileReadStream file(fileName);
+  const int result = ParseImage(sample, view, &mapping, file.IsOpen() ? &file : nullptr);
   if (result == WAVLoaded) sample.FileName = std::string(fileName);
   return result;
 }

@@ -17,7 +17,7 @@ bool Consistent(const orv::TWAVSample& sample) {
     return false;
   }
   for (const orv::TWAVRegion& region : sample.Regions) {
-    if (region.Start < 0 || region.Start >= length || region.End <= region.Start) return false;
+    if (region.Start < 0 || region.Start >= length || region.End < region.Start) return false;
     if (!region.IsMarker() && region.End >= length) return false;
   }
   return sample.RootNote >= 0 && sample.RootNote <= 127 && sample.LowNote >= 0 && sample.HighNote <= 127 &&
