@@ -11,6 +11,12 @@ set(ORV_X86_TESTS
   audio/dsp/mix_rate_test.cpp
   audio/dsp/tension_test.cpp
   audio/dsp/value_texts_test.cpp
+  audio/formats/acm_test.cpp
+  audio/formats/acm_win_test.cpp
+  audio/formats/id3_test.cpp
+  audio/formats/mp3_frames_test.cpp
+  audio/formats/mp3_win_test.cpp
+  audio/formats/rex_win_test.cpp
   audio/sample/conversion_test.cpp
   audio/sample/frame_edits_test.cpp
   audio/sample/peak_cache_test.cpp

@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/os/library.h"
+
 namespace orv {
 
 // Flags of one conversion call.
@@ -72,5 +74,29 @@ int CodecChooseFormat(std::string_view title, std::span<std::byte> format, bool 
 
 // The chooser's result when the system has no codecs.
 inline constexpr int CodecChooserUnavailable = -1;
+
+// ---------------------------------------------------------------------------------------------------
+// Outside decoder libraries: what their binding needs beyond `TLibrary`.
+
+// The system error codes a binding tells apart.
+inline constexpr int SystemErrorTooManyHandles = 4;
+inline constexpr int SystemErrorNoMemory = 8;
+inline constexpr int SystemErrorOutOfMemory = 14;
+inline constexpr int SystemErrorModuleNotFound = 126;
+
+// Opens a decoder library without the system's error boxes; SystemError is the system's reason when
+// it does not load (0 when it loaded).
+TLibrary OpenDecoderLibrary(std::string_view path, int& systemError);
+
+enum class TLibraryVersion {
+  Read,       // Major, Minor and Release hold the library file's fixed version
+  NoPath,     // the library's own file cannot be named
+  NoVersion,  // its file has no version record
+};
+TLibraryVersion LibraryFileVersion(const TLibrary& library, int& major, int& minor, int& release);
+
+// True on systems that run the outside decoders: the NT family from version 4, the older family from
+// version 4.10.
+bool SystemRunsDecoders();
 
 }  // namespace orv

@@ -47,4 +47,18 @@ int CodecChooseFormat(std::string_view, std::span<std::byte>, bool, const void*)
   return CodecChooserUnavailable;
 }
 
+TLibrary OpenDecoderLibrary(std::string_view path, int& systemError) {
+  TLibrary library = TLibrary::Open(path);
+  systemError = library ? 0 : SystemErrorModuleNotFound;
+  return library;
+}
+
+// Shared objects carry no version record.
+TLibraryVersion LibraryFileVersion(const TLibrary&, int& major, int& minor, int& release) {
+  major = minor = release = 0;
+  return TLibraryVersion::NoVersion;
+}
+
+bool SystemRunsDecoders() { return true; }
+
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/os/codecs.h"
 #include "platform/os/utf16.h"
@@ -142,6 +143,52 @@ int CodecChooseFormat(std::string_view title, std::span<std::byte> format, bool 
     chooser.pwfxEnum = FormatPointer(enumFormat);
   }
   return static_cast<int>(acmFormatChooseW(&chooser));
+}
+
+TLibrary OpenDecoderLibrary(std::string_view path, int& systemError) {
+  // A missing or damaged library is a result here, not a message box in front of the user.
+  const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  SetLastError(0);
+  TLibrary library = TLibrary::Open(path);
+  systemError = library ? 0 : static_cast<int>(GetLastError());
+  SetErrorMode(previous);
+  return library;
+}
+
+TLibraryVersion LibraryFileVersion(const TLibrary& library, int& major, int& minor, int& release) {
+  major = minor = release = 0;
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(static_cast<HMODULE>(library.Handle()), path.data(),
+                                            static_cast<DWORD>(path.size()));
+    if (length == 0) return TLibraryVersion::NoPath;
+    if (length < path.size()) break;
+    if (path.size() >= 32768) return TLibraryVersion::NoPath;
+    path.resize(path.size() * 2);
+  }
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.data(), &ignored);
+  if (size == 0) return TLibraryVersion::NoVersion;
+  std::vector<std::byte> info(size);
+  if (!GetFileVersionInfoW(path.data(), 0, size, info.data())) return TLibraryVersion::NoVersion;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT fixedSize = 0;
+  if (!VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
+      fixedSize < sizeof(VS_FIXEDFILEINFO))
+    return TLibraryVersion::NoVersion;
+  major = HIWORD(fixed->dwFileVersionMS);
+  minor = LOWORD(fixed->dwFileVersionMS);
+  release = HIWORD(fixed->dwFileVersionLS);
+  return TLibraryVersion::Read;
+}
+
+bool SystemRunsDecoders() {
+  constexpr DWORD OlderFamily = 0x80000000;
+  const DWORD version = GetVersion();
+  const int major = LOBYTE(LOWORD(version));
+  const int minor = HIBYTE(LOWORD(version));
+  if (!(version & OlderFamily)) return major >= 4;
+  return major > 4 || (major == 4 && minor >= 10);
 }
 
 }  // namespace orv
