@@ -1,0 +1,18 @@
+// Text at the boundary to the system's wide interfaces: the program's UTF-8 strings become UTF-16 for
+// a call and UTF-16 answers become UTF-8 again. The conversions are pure; `WindowText` asks a window
+// and runs on the thread that owns it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+std::wstring Wide(std::string_view Text);
+std::string Narrow(std::wstring_view Text);
+// A window's text (WM_GETTEXT), of any length.
+std::string WindowText(HWND Window);
+
+}  // namespace orv
