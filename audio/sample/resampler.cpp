@@ -51,6 +51,50 @@ std::byte* AlignUp(std::byte* p) {
   return p + ((BlockAlign - address % BlockAlign) % BlockAlign);
 }
 
+// What the edge buffer is filled from.
+struct TEdgeSource {
+  const std::byte* Data;
+  std::int64_t RangeStart, RangeEnd, LoopStart, LoopEnd;
+  int Passes;
+  bool Loop;
+};
+
+// Frames p - Reach + 1 .. p + Reach around Center, by frame size. Backwards an index wraps through the
+// loop start only as often as passes were made: before them lies the material read on the way in.
+// Forwards it wraps through the loop end as often as the kernel reaches, so a short loop repeats.
+// Outside the range a frame is zero.
+template <std::size_t FrameBytes>
+void FillEdgeFrames(const TEdgeSource& source, std::int64_t p, int reach, std::byte* center) {
+  const std::int64_t length = source.LoopEnd - source.LoopStart;
+  const auto put = [&](std::int64_t index, int slot) {
+    std::byte* to = center + static_cast<std::ptrdiff_t>(slot) * static_cast<std::ptrdiff_t>(FrameBytes);
+    if (index >= source.RangeStart && index < source.RangeEnd) {
+      std::memcpy(to, source.Data + static_cast<std::size_t>(index) * FrameBytes, FrameBytes);
+    } else {
+      std::memset(to, 0, FrameBytes);
+    }
+  };
+  std::int64_t index = p;
+  int passes = source.Passes;
+  if (index < source.LoopStart && passes > 0 && length > 0) {
+    const std::int64_t wraps =
+        std::min<std::int64_t>((source.LoopStart - index + length - 1) / length, passes);
+    index += wraps * length;
+    passes -= static_cast<int>(wraps);
+  }
+  for (int m = 0; m < reach; ++m, --index) {
+    if (index < source.LoopStart && passes > 0) index += length, --passes;
+    put(index, -m);
+  }
+  const bool wraps = source.Loop && length > 0;
+  index = p + 1;
+  if (wraps && index >= source.LoopEnd) index = source.LoopStart + (index - source.LoopStart) % length;
+  for (int m = 1; m <= reach; ++m, ++index) {
+    if (wraps && index >= source.LoopEnd) index -= length;
+    put(index, m);
+  }
+}
+
 }  // namespace
 
 TResampler::TResampler()
@@ -233,33 +277,17 @@ const std::byte* TResampler::FrameFor(std::int64_t p) {
 }
 
 void TResampler::FillEdge(std::int64_t p) {
-  const int reach = Kernel_.Reach;
-  const std::size_t frameBytes = std::size_t{1} << FrameShift_;
-  const std::int64_t length = LoopEnd_ - LoopStart_;
-  const auto put = [&](std::int64_t index, int slot) {
-    std::byte* to = EdgeCenter_ + static_cast<std::ptrdiff_t>(slot) * static_cast<std::ptrdiff_t>(frameBytes);
-    if (index >= RangeStart_ && index < RangeEnd_) {
-      std::memcpy(to, Data_ + (static_cast<std::size_t>(index) << FrameShift_), frameBytes);
-    } else {
-      std::memset(to, 0, frameBytes);
-    }
-  };
-  // Backwards through the loop start only as often as passes were made: before them lies the
-  // material that was read on the way in.
-  for (int m = 0; m < reach; ++m) {
-    std::int64_t index = p - m;
-    if (index < LoopStart_ && LoopPasses_ > 0 && length > 0) {
-      const std::int64_t wraps =
-          std::min<std::int64_t>((LoopStart_ - index + length - 1) / length, LoopPasses_);
-      index += wraps * length;
-    }
-    put(index, -m);
-  }
-  // Forwards through the loop end as often as the kernel reaches: a short loop repeats.
-  for (int m = 1; m <= reach; ++m) {
-    std::int64_t index = p + m;
-    if (Loop_ && index >= LoopEnd_ && length > 0) index = LoopStart_ + (index - LoopStart_) % length;
-    put(index, m);
+  const TEdgeSource source{Data_, RangeStart_, RangeEnd_, LoopStart_, LoopEnd_, LoopPasses_, Loop_};
+  switch (FrameShift_) {
+    case 1:
+      FillEdgeFrames<2>(source, p, Kernel_.Reach, EdgeCenter_);
+      break;
+    case 2:
+      FillEdgeFrames<4>(source, p, Kernel_.Reach, EdgeCenter_);
+      break;
+    default:
+      FillEdgeFrames<8>(source, p, Kernel_.Reach, EdgeCenter_);
+      break;
   }
 }
 
