@@ -101,6 +101,7 @@ TResampler::TResampler()
     : Quality_(InterpolationQuality), EdgeMem_(std::make_unique<std::byte[]>(EdgeBytes)) {
   EdgeBuffer_ = AlignUp(EdgeMem_.get());
   Kernel_.Tables = &Tables_;
+  KernelQuality_ = Quality_;
   SetKernelWidth(ResamplerHalfWidths[Quality_ - 1]);
 }
 
@@ -142,6 +143,7 @@ void TResampler::SetSource(const TWAVSample& sample, bool loop, int rangeStart, 
   Channels_ = readable ? sample.NumChans() : 1;
   Format_ = readable ? sample.Format() : sfInt16;
   FrameShift_ = SampleFormatShift[Format_] + Channels_ - 1;
+  KernelQuality_ = Quality_;
   BaseHalfWidth_ = ResamplerHalfWidths[Quality_ - 1];
   RenderProc_ = SelectResampleProc(Quality_, Channels_, Format_);
   SetKernelWidth(BaseHalfWidth_);
@@ -150,7 +152,7 @@ void TResampler::SetSource(const TWAVSample& sample, bool loop, int rangeStart, 
 
 void TResampler::SetKernelWidth(int halfWidth) {
   HalfWidth_ = halfWidth;
-  const bool sinc = Quality_ >= 3;
+  const bool sinc = KernelQuality_ >= 3;
   Kernel_.HalfWidth = halfWidth;
   Kernel_.Reach = sinc ? (halfWidth + SincTapGroup - 1) / SincTapGroup * SincTapGroup : halfWidth;
   EdgeCenter_ = EdgeBuffer_ + (static_cast<std::size_t>(Kernel_.Reach - 1) << FrameShift_);
@@ -176,7 +178,7 @@ void TResampler::UpdateSafeLimits() {
 void TResampler::SetSpeed(double speed) {
   Speed_ = speed;
   UpdatePassThrough();
-  if (Quality_ < 3) return;
+  if (KernelQuality_ < 3) return;
   const double a = std::fabs(speed);
   const double cutoff = a > 1.0 ? Pi / a : Pi;
   Cutoff_ = static_cast<float>(cutoff);

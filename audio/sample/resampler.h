@@ -142,6 +142,7 @@ class TResampler {
   std::int64_t FirstSafe_ = 0, LastSafe_ = 0;
   std::int64_t FirstFast_ = 0, LastFast_ = 0;
   std::uint8_t Quality_;
+  std::uint8_t KernelQuality_ = 0;  // the quality of the bound source, which the routine and tables follow
   int HalfWidth_ = 0;
   int BaseHalfWidth_ = 0;
   TResampleProc RenderProc_ = nullptr;
