@@ -17,6 +17,9 @@ set(ORV_X86_TESTS
   audio/envelope/evaluation_test.cpp
   audio/envelope/fnv_file_test.cpp
   audio/envelope/fnv_stream_test.cpp
+  audio/formats/wav_file_test.cpp
+  audio/formats/wav_reader_test.cpp
+  audio/formats/wav_writer_test.cpp
   audio/sample/conversion_test.cpp
   audio/sample/frame_edits_test.cpp
   audio/sample/gate_noise_test.cpp

@@ -3,4 +3,5 @@
 set(ORV_FUZZ_TARGETS
   fnv audio/envelope
   png platform/png
+  wav audio/formats
 )
