@@ -17,6 +17,12 @@ set(ORV_X86_TESTS
   audio/envelope/evaluation_test.cpp
   audio/envelope/fnv_file_test.cpp
   audio/envelope/fnv_stream_test.cpp
+  audio/formats/acm_test.cpp
+  audio/formats/acm_win_test.cpp
+  audio/formats/id3_test.cpp
+  audio/formats/mp3_frames_test.cpp
+  audio/formats/mp3_win_test.cpp
+  audio/formats/rex_win_test.cpp
   audio/formats/wav_file_test.cpp
   audio/formats/wav_reader_test.cpp
   audio/formats/wav_writer_test.cpp
