@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ namespace orv {
 
 class TControl;
 class TForm;
+class THintWindow;
+class TTimer;
 
 class TApplication : public TObject {
  public:
@@ -47,6 +50,18 @@ class TApplication : public TObject {
   TControl* FindControlAt(TPoint ScreenPoint, bool AllowDisabled) const;
   // The hint of a control, or of the nearest parent that has one.
   static std::string HintOf(const TControl& Control);
+  // Whether a control shows its short hint in a pop-up: its `ShowHint`, or its parent's while it
+  // follows the parent (`ParentShowHint`).
+  static bool ShowsHint(const TControl& Control);
+  // The pop-up of the short hint appears after the pointer rested this long on a control that shows
+  // hints (milliseconds), and goes after the second time or at once with `HideHint`, a press or a key.
+  unsigned HintPause() const { return HintPause_; }
+  void SetHintPause(unsigned Value) { HintPause_ = Value; }
+  unsigned HintHidePause() const { return HintHidePause_; }
+  void SetHintHidePause(unsigned Value) { HintHidePause_ = Value; }
+  void HideHint();
+  // The pop-up while it shows, or nullptr.
+  THintWindow* ShownHint() const;
 
   // Runs Call on the user-interface thread after the messages already queued (for instance, to free a
   // window after its own message handler returned). Calls still waiting at `Shutdown` are dropped.
@@ -88,12 +103,22 @@ class TApplication : public TObject {
   friend class TControl;
   friend class TWinControl;
   friend class TForm;
-  TApplication() = default;
+  TApplication();
+  ~TApplication() override;
+  void StartHint(TControl* Control);
+  void HintTick();
 
   HWND Handle_ = nullptr;
   std::string Hint_;
   TControl* MouseControl_ = nullptr;
   TForm* ModalForm_ = nullptr;
+  unsigned HintPause_ = 500;
+  unsigned HintHidePause_ = 2500;
+  std::unique_ptr<THintWindow> HintWindow_;
+  std::unique_ptr<TTimer> HintTimer_;
+  TControl* HintControl_ = nullptr;
+  std::string HintText_;
+  bool HintShowing_ = false;
 };
 
 TApplication& Application();

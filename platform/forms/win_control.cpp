@@ -600,6 +600,7 @@ bool TWinControl::IsMenuKey(WORD Key, TShiftState Shift) {
 }
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
+  Application().HideHint();
   WORD key = static_cast<WORD>(Message.WParam);
   const TShiftState shift = KeyDataToShiftState(Message.LParam);
   if (IsMenuKey(key, shift)) return true;
@@ -681,7 +682,11 @@ void TWinControl::TrackMouse(TPoint ClientPoint) {
 
 void TWinControl::RouteMouse(TMessage& Message) {
   const TPoint p = PointFromLParam(Message.LParam);
-  if (Message.Msg == WM_MOUSEMOVE) TrackMouse(p);
+  if (Message.Msg == WM_MOUSEMOVE) {
+    TrackMouse(p);
+  } else {
+    Application().HideHint();
+  }
   TControl* target = nullptr;
   TControl* captured = CaptureControl();
   if (captured && captured != this && captured->Parent() == this && !dynamic_cast<TWinControl*>(captured)) {
