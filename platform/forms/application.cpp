@@ -273,8 +273,21 @@ bool TApplication::EnsureOle() {
   return state.OleStarted;
 }
 
+void TApplication::AtShutdown(std::function<void()> Handler) {
+  ShutdownHandlers_.push_back(std::move(Handler));
+}
+
 void TApplication::Shutdown() {
   TModuleState& state = State();
+  while (!ShutdownHandlers_.empty()) {
+    const std::function<void()> handler = std::move(ShutdownHandlers_.back());
+    ShutdownHandlers_.pop_back();
+    try {
+      if (handler) handler();
+    } catch (...) {
+      HandleException(nullptr);
+    }
+  }
   HideHint();
   HintWindow_.reset();
   HintTimer_.reset();

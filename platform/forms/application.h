@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/object.h"
 #include "platform/os/geometry.h"
@@ -94,8 +95,12 @@ class TApplication : public TObject {
   const wchar_t* WindowClass(UINT ClassStyle);
   // Starts OLE on this thread once, for drag and drop; false when that failed.
   bool EnsureOle();
-  // Destroys the hidden window, unregisters the window classes and ends OLE; later use starts afresh.
-  // Windows of this module that still exist keep working only until their classes are needed again.
+  // Runs Handler first thing in `Shutdown` (the last added first): for the windows and timers that
+  // other parts of the program keep for the whole life of the library.
+  void AtShutdown(std::function<void()> Handler);
+  // Runs the shutdown handlers, destroys the hidden window, unregisters the window classes and ends
+  // OLE; later use starts afresh. The program calls it when its last window is gone (its last plug-in
+  // instance), never while the library is being unloaded.
   void Shutdown();
 
  private:
@@ -119,6 +124,7 @@ class TApplication : public TObject {
   TControl* HintControl_ = nullptr;
   std::string HintText_;
   bool HintShowing_ = false;
+  std::vector<std::function<void()>> ShutdownHandlers_;
 };
 
 TApplication& Application();

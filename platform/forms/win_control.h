@@ -98,6 +98,9 @@ class TWinControl : public TControl {
   void SetClientSize(int AWidth, int AHeight) override;
   bool Showing() const override;
 
+  // Paints the control's own content on DC (nothing in the base). A child without a window asks its
+  // parent for this to paint what lies under it.
+  virtual void PaintWindow(HDC DC);
   // Lays out the aligned and anchored children in the client area.
   void Realign();
   // Paints the visible non-windowed children that meet the device context's clip box, each with the
@@ -122,8 +125,6 @@ class TWinControl : public TControl {
   // Destroys the children's windows and then its own; descendants that undo what they added do it
   // first. The destructor of a class that overrides it calls it itself.
   virtual void DestroyHandle();
-  // Paints the control's own content on DC (nothing in the base).
-  virtual void PaintWindow(HDC DC);
   // The paint message: with non-windowed children, the opaque ones are cut out of DC's clip, the
   // control paints, then the children paint over it.
   virtual void PaintHandler(HDC DC);

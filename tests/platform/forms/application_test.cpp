@@ -52,6 +52,9 @@ TEST(Application, PostedCallsRunAfterTheMessagesAlreadyQueued) {
 // The window classes belong to this module and go at shutdown, so that the library can be unloaded
 // and loaded again; the next window registers them afresh.
 TEST(Application, ShutdownUnregistersTheWindowClasses) {
+  std::string order;
+  Application().AtShutdown([&] { order += "first"; });
+  Application().AtShutdown([&] { order += "second,"; });
   HINSTANCE instance = Application().Instance();
   std::wstring name;
   {
@@ -63,6 +66,7 @@ TEST(Application, ShutdownUnregistersTheWindowClasses) {
     name = buffer;
   }
   Application().Shutdown();
+  EXPECT_EQ(order, "second,first");
   WNDCLASSEXW info{sizeof(info)};
   EXPECT_FALSE(GetClassInfoExW(instance, name.c_str(), &info));
   TForm again;
