@@ -175,6 +175,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   if (Visible() && (Params.Style & WS_CHILD)) Params.Style |= WS_VISIBLE;
   if (!Enabled()) Params.Style |= WS_DISABLED;
   if (TabStop_) Params.Style |= WS_TABSTOP;
+  if (DoubleBuffered_) Params.ExStyle |= WS_EX_COMPOSITED;
   Params.X = Left();
   Params.Y = Top();
   Params.Width = Width();
@@ -349,7 +350,7 @@ void TWinControl::SelectNext(TWinControl* Current, bool Forward, bool CheckTabSt
 void TWinControl::SetDoubleBuffered(bool Value) {
   if (Value == DoubleBuffered_) return;
   DoubleBuffered_ = Value;
-  if (Handle_ && SystemWndProc_) {
+  if (Handle_) {
     const LONG_PTR style = GetWindowLongPtrW(Handle_, GWL_EXSTYLE);
     SetWindowLongPtrW(Handle_, GWL_EXSTYLE, Value ? (style | WS_EX_COMPOSITED) : (style & ~WS_EX_COMPOSITED));
   }
@@ -808,30 +809,14 @@ void TWinControl::WndProc(TMessage& Message) {
       } else {
         PAINTSTRUCT ps;
         HDC paint = BeginPaint(Handle_, &ps);
-        if (DoubleBuffered_) {
-          const RECT& r = ps.rcPaint;
-          HDC memory = CreateCompatibleDC(paint);
-          HBITMAP bitmap = CreateCompatibleBitmap(paint, std::max<int>(r.right - r.left, 1),
-                                                  std::max<int>(r.bottom - r.top, 1));
-          HGDIOBJ old = SelectObject(memory, bitmap);
-          SetWindowOrgEx(memory, r.left, r.top, nullptr);
-          IntersectClipRect(memory, r.left, r.top, r.right, r.bottom);
-          FillRect(memory, &r, Brush_.Handle());
-          PaintHandler(memory);
-          BitBlt(paint, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
-          SelectObject(memory, old);
-          DeleteObject(bitmap);
-          DeleteDC(memory);
-        } else {
-          PaintHandler(paint);
-        }
+        PaintHandler(paint);
         EndPaint(Handle_, &ps);
       }
       Message.Result = 0;
       return;
     case WM_ERASEBKGND:
       if (SystemWndProc_) break;
-      if (!DoubleBuffered_) {
+      {
         RECT r;
         ::GetClientRect(Handle_, &r);
         FillRect(reinterpret_cast<HDC>(Message.WParam), &r, Brush_.Handle());

@@ -84,7 +84,7 @@ class TWinControl : public TControl {
   TWinControl* FindNextControl(TWinControl* Current, bool Forward, bool CheckTabStop) const;
   void SelectNext(TWinControl* Current, bool Forward, bool CheckTabStop);
 
-  // Paints through an off-screen bitmap; system controls get the system's composited painting.
+  // The system paints the window and its children through an off-screen bitmap (no flicker).
   bool DoubleBuffered() const { return DoubleBuffered_; }
   void SetDoubleBuffered(bool Value);
 
