@@ -251,6 +251,18 @@ void TWinControl::RecreateWnd() {
   CreateHandle();
 }
 
+void TWinControl::SetParent(TWinControl* Value) {
+  if (Value == Parent_) return;
+  TControl::SetParent(Value);
+  if (Value || !Handle_) return;
+  if (!ParentWindow_) {
+    DestroyHandle();
+    return;
+  }
+  ::SetParent(Handle_, ParentWindow_);
+  SetWindowPos(Handle_, nullptr, Left(), Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TWinControl::SetParentWindow(HWND Value) {
   if (Value == ParentWindow_) return;
   ParentWindow_ = Value;

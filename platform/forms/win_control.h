@@ -91,6 +91,9 @@ class TWinControl : public TControl {
   // The brush of `Color`, for erasing and for system controls' backgrounds.
   TBrush& Brush() { return Brush_; }
 
+  // Taken from its parent, a control's window goes into its `ParentWindow` when it has one, and is
+  // destroyed otherwise.
+  void SetParent(TWinControl* Value) override;
   void Invalidate() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   TRect GetClientRect() const override;
