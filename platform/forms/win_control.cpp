@@ -50,6 +50,35 @@ TWinControl& KeyRoot(TWinControl& Control) {
   return *TopControl(Control);
 }
 
+// A saved device context state, restored on every path.
+class TSavedDC {
+ public:
+  explicit TSavedDC(HDC DC) : DC_(DC), Saved_(SaveDC(DC)) {}
+  TSavedDC(const TSavedDC&) = delete;
+  TSavedDC& operator=(const TSavedDC&) = delete;
+  ~TSavedDC() { RestoreDC(DC_, Saved_); }
+
+ private:
+  HDC DC_;
+  int Saved_;
+};
+
+// BeginPaint and its EndPaint, so that a failed paint still validates the window and is not repeated
+// for ever.
+class TPaintScope {
+ public:
+  explicit TPaintScope(HWND Window) : Window_(Window), DC_(BeginPaint(Window, &Paint_)) {}
+  TPaintScope(const TPaintScope&) = delete;
+  TPaintScope& operator=(const TPaintScope&) = delete;
+  ~TPaintScope() { EndPaint(Window_, &Paint_); }
+  HDC DC() const { return DC_; }
+
+ private:
+  HWND Window_;
+  PAINTSTRUCT Paint_{};
+  HDC DC_;
+};
+
 int NextControlId() {
   static int next = 0x1000;
   if (++next > 0xBFFF) next = 0x1001;
@@ -463,14 +492,12 @@ void TWinControl::Loaded() {
 
 void TWinControl::Realign() {
   if (Realigning_) return;
-  Realigning_ = true;
-  try {
-    AlignChildren();
-  } catch (...) {
-    Realigning_ = false;
-    throw;
-  }
-  Realigning_ = false;
+  struct TRealignScope {
+    bool& Flag;
+    explicit TRealignScope(bool& F) : Flag(F) { Flag = true; }
+    ~TRealignScope() { Flag = false; }
+  } scope(Realigning_);
+  AlignChildren();
 }
 
 void TWinControl::AlignChildren() {
@@ -546,17 +573,18 @@ void TWinControl::PaintHandler(HDC DC) {
   }
   RECT clip;
   GetClipBox(DC, &clip);
-  const int saved = SaveDC(DC);
-  for (TControl* child : Controls_) {
-    if (!child->Visible() || dynamic_cast<TWinControl*>(child) || !(child->ControlStyle() & csOpaque))
-      continue;
-    const RECT r = ToRECT(child->BoundsRect());
-    RECT meet;
-    if (IntersectRect(&meet, &r, &clip)) ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
+  {
+    const TSavedDC saved(DC);
+    for (TControl* child : Controls_) {
+      if (!child->Visible() || dynamic_cast<TWinControl*>(child) || !(child->ControlStyle() & csOpaque))
+        continue;
+      const RECT r = ToRECT(child->BoundsRect());
+      RECT meet;
+      if (IntersectRect(&meet, &r, &clip)) ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
+    }
+    RECT left;
+    if (GetClipBox(DC, &left) != NULLREGION) PaintWindow(DC);
   }
-  RECT left;
-  if (GetClipBox(DC, &left) != NULLREGION) PaintWindow(DC);
-  RestoreDC(DC, saved);
   PaintControls(DC, nullptr);
 }
 
@@ -571,13 +599,12 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
     const RECT r = ToRECT(child.BoundsRect());
     RECT meet;
     if (!IntersectRect(&meet, &r, &clip)) continue;
-    const int saved = SaveDC(DC);
+    const TSavedDC saved(DC);
     POINT origin;
     GetWindowOrgEx(DC, &origin);
     SetWindowOrgEx(DC, origin.x - child.Left(), origin.y - child.Top(), nullptr);
     IntersectClipRect(DC, 0, 0, child.Width(), child.Height());
     child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    RestoreDC(DC, saved);
   }
 }
 
@@ -819,10 +846,8 @@ void TWinControl::WndProc(TMessage& Message) {
       if (HDC dc = reinterpret_cast<HDC>(Message.WParam)) {
         PaintHandler(dc);
       } else {
-        PAINTSTRUCT ps;
-        HDC paint = BeginPaint(Handle_, &ps);
-        PaintHandler(paint);
-        EndPaint(Handle_, &ps);
+        const TPaintScope paint(Handle_);
+        PaintHandler(paint.DC());
       }
       Message.Result = 0;
       return;
