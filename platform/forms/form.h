@@ -1,15 +1,15 @@
 // `TForm`: a top-level window of the program (the editor window, the tool dialogs, the menu windows)
 // with its border, caption, position, state, focus and modal loop.
 //
-// A form's window is owned by the application's window (a host's main window) or by the active form,
-// so that it stays above it. `ShowModal` disables every enabled window of the thread but the form
-// (the host's among them), runs the one message loop of its own until `ModalResult` is set, the form is
-// closed or hidden, or the queue says quit (which it leaves posted), then enables exactly the windows
-// it disabled and gives the activation back. Closing a modal form sets `ModalResult` to `mrCancel`.
-// A form whose window has WS_EX_NOACTIVATE (from `CreateParams`) shows without taking the activation
-// or the focus, as menu windows do. A class that needs work done when the form goes does it in its own
-// destructor: the form's members are gone by the time `~TForm` runs.
-// User-interface thread only.
+// A form's window is owned by the window that is active when the form's window is made or shown
+// modally, else by the application's window (a host's main window), so that it stays above it. `ShowModal`
+// disables every enabled window of the thread but the form (the host's among them), runs the one message loop
+// of its own until `ModalResult` is set, the form is closed or hidden, or the queue says quit (which it
+// leaves posted), then enables exactly the windows it disabled and gives the activation back. Closing a modal
+// form sets `ModalResult` to `mrCancel`. A form whose window has WS_EX_NOACTIVATE (from `CreateParams`) shows
+// without taking the activation or the focus, as menu windows do. A class that needs work done when the form
+// goes does it in its own destructor: the form's members are gone by the time `~TForm` runs. User-interface
+// thread only.
 #pragma once
 
 #include <functional>

@@ -14,7 +14,8 @@
 // the focus in tab order. A consumed key also consumes its character. A character that no `KeyPress`
 // took and that the focused control does not type (or any Alt+character) goes to the controls of the
 // form as a possible accelerator (`DialogChar`). The wheel goes to the focused control and up through
-// its parents until one handles it. User-interface thread only.
+// its parents until one handles it; when none does, the window that parents the whole chain (a host's)
+// gets it. User-interface thread only.
 #pragma once
 
 #include <windows.h>
