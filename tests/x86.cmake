@@ -35,6 +35,11 @@ set(ORV_X86_TESTS
   audio/sample/resampler_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
+  platform/forms/control_test.cpp
+  platform/forms/dialogs_test.cpp
+  platform/forms/drag_drop_test.cpp
+  platform/forms/form_test.cpp
+  platform/forms/test_display.cpp
   platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/file_mapping_test.cpp

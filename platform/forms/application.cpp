@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/forms/control.h"
+#include "platform/forms/hint_window.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/win_control.h"
@@ -69,6 +70,15 @@ TApplication& Application() {
   return application;
 }
 
+TApplication::TApplication() = default;
+
+// The library may be unloaded without `Shutdown`: nothing of the system is touched from here, which may
+// run while the library is being unloaded.
+TApplication::~TApplication() {
+  (void)HintWindow_.release();
+  (void)HintTimer_.release();
+}
+
 HINSTANCE TApplication::Instance() const {
   HMODULE module = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -89,8 +99,55 @@ void TApplication::SetMouseControl(TControl* Control) {
   if (old) old->MouseLeave();
   // A leave handler may have moved the pointer on.
   if (Control && MouseControl_ == Control) Control->MouseEnter();
-  if (MouseControl_ == Control) SetHint(Control ? HintOf(*Control) : std::string());
+  if (MouseControl_ != Control) return;
+  SetHint(Control ? HintOf(*Control) : std::string());
+  StartHint(Control);
 }
+
+bool TApplication::ShowsHint(const TControl& Control) {
+  const TControl* c = &Control;
+  while (c->ParentShowHint() && c->Parent()) c = c->Parent();
+  return c->ShowHint();
+}
+
+void TApplication::StartHint(TControl* Control) {
+  HideHint();
+  if (!Control || !ShowsHint(*Control)) return;
+  std::string text = GetShortHint(HintOf(*Control));
+  if (text.empty()) return;
+  if (!HintTimer_) {
+    HintTimer_ = std::make_unique<TTimer>();
+    HintTimer_->SetEnabled(false);
+    HintTimer_->SetOnTimer([this](TObject&) { HintTick(); });
+  }
+  HintControl_ = Control;
+  HintText_ = std::move(text);
+  HintTimer_->SetInterval(HintPause_);
+  HintTimer_->SetEnabled(true);
+}
+
+void TApplication::HintTick() {
+  if (HintShowing_ || !HintControl_ || HintControl_ != MouseControl_) {
+    HideHint();
+    return;
+  }
+  if (!HintWindow_) HintWindow_ = std::make_unique<THintWindow>();
+  POINT p;
+  GetCursorPos(&p);
+  constexpr int BelowPointer = 20;
+  HintWindow_->ActivateHint(TPoint{p.x, p.y + BelowPointer}, HintText_);
+  HintShowing_ = true;
+  HintTimer_->SetInterval(HintHidePause_);
+}
+
+void TApplication::HideHint() {
+  if (HintTimer_) HintTimer_->SetEnabled(false);
+  if (HintWindow_) HintWindow_->ReleaseHint();
+  HintShowing_ = false;
+  HintControl_ = nullptr;
+}
+
+THintWindow* TApplication::ShownHint() const { return HintShowing_ ? HintWindow_.get() : nullptr; }
 
 TControl* TApplication::FindControlAt(TPoint ScreenPoint, bool AllowDisabled) const {
   HWND window = WindowFromPoint(ToPOINT(ScreenPoint));
@@ -216,8 +273,24 @@ bool TApplication::EnsureOle() {
   return state.OleStarted;
 }
 
+void TApplication::AtShutdown(std::function<void()> Handler) {
+  ShutdownHandlers_.push_back(std::move(Handler));
+}
+
 void TApplication::Shutdown() {
   TModuleState& state = State();
+  while (!ShutdownHandlers_.empty()) {
+    const std::function<void()> handler = std::move(ShutdownHandlers_.back());
+    ShutdownHandlers_.pop_back();
+    try {
+      if (handler) handler();
+    } catch (...) {
+      HandleException(nullptr);
+    }
+  }
+  HideHint();
+  HintWindow_.reset();
+  HintTimer_.reset();
   state.Calls.clear();
   if (state.Utility) DestroyWindow(state.Utility);
   state.Utility = nullptr;

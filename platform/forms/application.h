@@ -14,8 +14,10 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/object.h"
 #include "platform/os/geometry.h"
@@ -24,6 +26,8 @@ namespace orv {
 
 class TControl;
 class TForm;
+class THintWindow;
+class TTimer;
 
 class TApplication : public TObject {
  public:
@@ -47,6 +51,18 @@ class TApplication : public TObject {
   TControl* FindControlAt(TPoint ScreenPoint, bool AllowDisabled) const;
   // The hint of a control, or of the nearest parent that has one.
   static std::string HintOf(const TControl& Control);
+  // Whether a control shows its short hint in a pop-up: its `ShowHint`, or its parent's while it
+  // follows the parent (`ParentShowHint`).
+  static bool ShowsHint(const TControl& Control);
+  // The pop-up of the short hint appears after the pointer rested this long on a control that shows
+  // hints (milliseconds), and goes after the second time or at once with `HideHint`, a press or a key.
+  unsigned HintPause() const { return HintPause_; }
+  void SetHintPause(unsigned Value) { HintPause_ = Value; }
+  unsigned HintHidePause() const { return HintHidePause_; }
+  void SetHintHidePause(unsigned Value) { HintHidePause_ = Value; }
+  void HideHint();
+  // The pop-up while it shows, or nullptr.
+  THintWindow* ShownHint() const;
 
   // Runs Call on the user-interface thread after the messages already queued (for instance, to free a
   // window after its own message handler returned). Calls still waiting at `Shutdown` are dropped.
@@ -79,8 +95,12 @@ class TApplication : public TObject {
   const wchar_t* WindowClass(UINT ClassStyle);
   // Starts OLE on this thread once, for drag and drop; false when that failed.
   bool EnsureOle();
-  // Destroys the hidden window, unregisters the window classes and ends OLE; later use starts afresh.
-  // Windows of this module that still exist keep working only until their classes are needed again.
+  // Runs Handler first thing in `Shutdown` (the last added first): for the windows and timers that
+  // other parts of the program keep for the whole life of the library.
+  void AtShutdown(std::function<void()> Handler);
+  // Runs the shutdown handlers, destroys the hidden window, unregisters the window classes and ends
+  // OLE; later use starts afresh. The program calls it when its last window is gone (its last plug-in
+  // instance), never while the library is being unloaded.
   void Shutdown();
 
  private:
@@ -88,12 +108,23 @@ class TApplication : public TObject {
   friend class TControl;
   friend class TWinControl;
   friend class TForm;
-  TApplication() = default;
+  TApplication();
+  ~TApplication() override;
+  void StartHint(TControl* Control);
+  void HintTick();
 
   HWND Handle_ = nullptr;
   std::string Hint_;
   TControl* MouseControl_ = nullptr;
   TForm* ModalForm_ = nullptr;
+  unsigned HintPause_ = 500;
+  unsigned HintHidePause_ = 2500;
+  std::unique_ptr<THintWindow> HintWindow_;
+  std::unique_ptr<TTimer> HintTimer_;
+  TControl* HintControl_ = nullptr;
+  std::string HintText_;
+  bool HintShowing_ = false;
+  std::vector<std::function<void()>> ShutdownHandlers_;
 };
 
 TApplication& Application();

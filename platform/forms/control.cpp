@@ -73,6 +73,7 @@ TControl::~TControl() {
   Destroying_ = true;
   if (CaptureControl_ == this) SetCaptureControl(nullptr);
   if (Application().MouseControl_ == this) Application().MouseControl_ = nullptr;
+  if (Application().HintControl_ == this) Application().HideHint();
   if (Parent_) Parent_->RemoveControl(*this);
 }
 

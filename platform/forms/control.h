@@ -41,6 +41,8 @@ TPoint PointFromLParam(LPARAM Value);
 LPARAM PointToLParam(TPoint Point);
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// Which way a bar-shaped control runs.
+enum TTrackBarOrientation { trHorizontal, trVertical };
 
 // A set of flags: the parent's edges that a control keeps its distance to when the parent is sized;
 // left and right together stretch it, and likewise top and bottom.

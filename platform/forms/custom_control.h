@@ -14,6 +14,8 @@ class TCustomControl : public TWinControl {
 
  protected:
   virtual void Paint() {}
+
+ public:
   // Lends DC to `Canvas` and calls `Paint`.
   void PaintWindow(HDC DC) override;
 

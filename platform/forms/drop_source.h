@@ -5,9 +5,10 @@
 // User-interface thread only.
 #pragma once
 
+#include <windows.h>
+// The system headers below need windows.h first.
 #include <commctrl.h>
 #include <ole2.h>
-#include <windows.h>
 
 #include <functional>
 #include <string>

@@ -41,7 +41,6 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   Params.Style |= ES_AUTOHSCROLL | ES_LEFT;
   if (ReadOnly_) Params.Style |= ES_READONLY;
   if (BorderStyle_ == TBorderStyle::bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
-  if (DoubleBuffered()) Params.ExStyle |= WS_EX_COMPOSITED;
 }
 
 void TCustomEdit::CreateHandle() {

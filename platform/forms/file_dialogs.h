@@ -59,7 +59,8 @@ class TOpenDialog : public TComponent {
   virtual bool Execute();
 
   // While the dialog runs: its window, and the window of the custom area.
-  HWND Handle() const { return Handle_; }
+  // (The custom area is a child of the dialog, which may parent it only after it was made.)
+  HWND Handle() const { return TemplateHandle_ ? GetParent(TemplateHandle_) : nullptr; }
   HWND TemplateHandle() const { return TemplateHandle_; }
   // The dialog's current folder and the text of its file-name box (empty when it cannot say).
   std::string CurrentFolder() const;
@@ -94,7 +95,6 @@ class TOpenDialog : public TComponent {
   std::string Title_;
   TOpenOptions Options_ = ofHideReadOnly | ofEnableSizing;
   TDialogTemplate Template_;
-  HWND Handle_ = nullptr;
   HWND TemplateHandle_ = nullptr;
   bool Closed_ = false;
 };

@@ -214,6 +214,10 @@ void TForm::VisibleChanged() {
     HandleNeeded();
     PlaceOnFirstShow();
     DoShow();
+    if (GetWindowLongPtrW(Handle_, GWL_EXSTYLE) & WS_EX_NOACTIVATE) {
+      ShowWindow(Handle_, SW_SHOWNOACTIVATE);
+      return;
+    }
     static constexpr int Commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
     ShowWindow(Handle_, Commands[WindowState_]);
     FocusFirst();

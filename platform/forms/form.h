@@ -1,14 +1,15 @@
 // `TForm`: a top-level window of the program (the editor window, the tool dialogs, the menu windows)
 // with its border, caption, position, state, focus and modal loop.
 //
-// A form's window is owned by the application's window (a host's main window) or by the active form,
-// so that it stays above it. `ShowModal` disables every enabled window of the thread but the form
-// (the host's among them), runs the one message loop of its own until `ModalResult` is set, the form is
-// closed or hidden, or the queue says quit (which it leaves posted), then enables exactly the windows
-// it disabled and gives the activation back. Closing a modal form sets `ModalResult` to `mrCancel`.
-// A form that is destroyed while shown is hidden first. A class that needs work done when the form goes
-// does it in its own destructor: the form's members are gone by the time `~TForm` runs.
-// User-interface thread only.
+// A form's window is owned by the window that is active when the form's window is made or shown
+// modally, else by the application's window (a host's main window), so that it stays above it. `ShowModal`
+// disables every enabled window of the thread but the form (the host's among them), runs the one message loop
+// of its own until `ModalResult` is set, the form is closed or hidden, or the queue says quit (which it
+// leaves posted), then enables exactly the windows it disabled and gives the activation back. Closing a modal
+// form sets `ModalResult` to `mrCancel`. A form whose window has WS_EX_NOACTIVATE (from `CreateParams`) shows
+// without taking the activation or the focus, as menu windows do. A class that needs work done when the form
+// goes does it in its own destructor: the form's members are gone by the time `~TForm` runs. User-interface
+// thread only.
 #pragma once
 
 #include <functional>
@@ -79,6 +80,8 @@ class TForm : public TWinControl {
   void SetClientSize(int AWidth, int AHeight) override;
   TRect GetClientRect() const override;
   TControlCanvas& Canvas() { return Canvas_; }
+  // Fires `OnPaint` with `Canvas` lent DC.
+  void PaintWindow(HDC DC) override;
 
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -92,7 +95,6 @@ class TForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void WndProc(TMessage& Message) override;
-  void PaintWindow(HDC DC) override;
   void VisibleChanged() override;
   // True when the form may close: asks `OnCloseQuery`.
   virtual bool CloseQuery();

@@ -50,6 +50,35 @@ TWinControl& KeyRoot(TWinControl& Control) {
   return *TopControl(Control);
 }
 
+// A saved device context state, restored on every path.
+class TSavedDC {
+ public:
+  explicit TSavedDC(HDC DC) : DC_(DC), Saved_(SaveDC(DC)) {}
+  TSavedDC(const TSavedDC&) = delete;
+  TSavedDC& operator=(const TSavedDC&) = delete;
+  ~TSavedDC() { RestoreDC(DC_, Saved_); }
+
+ private:
+  HDC DC_;
+  int Saved_;
+};
+
+// BeginPaint and its EndPaint, so that a failed paint still validates the window and is not repeated
+// for ever.
+class TPaintScope {
+ public:
+  explicit TPaintScope(HWND Window) : Window_(Window), DC_(BeginPaint(Window, &Paint_)) {}
+  TPaintScope(const TPaintScope&) = delete;
+  TPaintScope& operator=(const TPaintScope&) = delete;
+  ~TPaintScope() { EndPaint(Window_, &Paint_); }
+  HDC DC() const { return DC_; }
+
+ private:
+  HWND Window_;
+  PAINTSTRUCT Paint_{};
+  HDC DC_;
+};
+
 int NextControlId() {
   static int next = 0x1000;
   if (++next > 0xBFFF) next = 0x1001;
@@ -175,6 +204,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   if (Visible() && (Params.Style & WS_CHILD)) Params.Style |= WS_VISIBLE;
   if (!Enabled()) Params.Style |= WS_DISABLED;
   if (TabStop_) Params.Style |= WS_TABSTOP;
+  if (DoubleBuffered_) Params.ExStyle |= WS_EX_COMPOSITED;
   Params.X = Left();
   Params.Y = Top();
   Params.Width = Width();
@@ -248,6 +278,18 @@ void TWinControl::RecreateWnd() {
   if (!Handle_) return;
   DestroyHandle();
   CreateHandle();
+}
+
+void TWinControl::SetParent(TWinControl* Value) {
+  if (Value == Parent_) return;
+  TControl::SetParent(Value);
+  if (Value || !Handle_) return;
+  if (!ParentWindow_) {
+    DestroyHandle();
+    return;
+  }
+  ::SetParent(Handle_, ParentWindow_);
+  SetWindowPos(Handle_, nullptr, Left(), Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWinControl::SetParentWindow(HWND Value) {
@@ -349,7 +391,7 @@ void TWinControl::SelectNext(TWinControl* Current, bool Forward, bool CheckTabSt
 void TWinControl::SetDoubleBuffered(bool Value) {
   if (Value == DoubleBuffered_) return;
   DoubleBuffered_ = Value;
-  if (Handle_ && SystemWndProc_) {
+  if (Handle_) {
     const LONG_PTR style = GetWindowLongPtrW(Handle_, GWL_EXSTYLE);
     SetWindowLongPtrW(Handle_, GWL_EXSTYLE, Value ? (style | WS_EX_COMPOSITED) : (style & ~WS_EX_COMPOSITED));
   }
@@ -450,14 +492,12 @@ void TWinControl::Loaded() {
 
 void TWinControl::Realign() {
   if (Realigning_) return;
-  Realigning_ = true;
-  try {
-    AlignChildren();
-  } catch (...) {
-    Realigning_ = false;
-    throw;
-  }
-  Realigning_ = false;
+  struct TRealignScope {
+    bool& Flag;
+    explicit TRealignScope(bool& F) : Flag(F) { Flag = true; }
+    ~TRealignScope() { Flag = false; }
+  } scope(Realigning_);
+  AlignChildren();
 }
 
 void TWinControl::AlignChildren() {
@@ -533,17 +573,18 @@ void TWinControl::PaintHandler(HDC DC) {
   }
   RECT clip;
   GetClipBox(DC, &clip);
-  const int saved = SaveDC(DC);
-  for (TControl* child : Controls_) {
-    if (!child->Visible() || dynamic_cast<TWinControl*>(child) || !(child->ControlStyle() & csOpaque))
-      continue;
-    const RECT r = ToRECT(child->BoundsRect());
-    RECT meet;
-    if (IntersectRect(&meet, &r, &clip)) ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
+  {
+    const TSavedDC saved(DC);
+    for (TControl* child : Controls_) {
+      if (!child->Visible() || dynamic_cast<TWinControl*>(child) || !(child->ControlStyle() & csOpaque))
+        continue;
+      const RECT r = ToRECT(child->BoundsRect());
+      RECT meet;
+      if (IntersectRect(&meet, &r, &clip)) ExcludeClipRect(DC, r.left, r.top, r.right, r.bottom);
+    }
+    RECT left;
+    if (GetClipBox(DC, &left) != NULLREGION) PaintWindow(DC);
   }
-  RECT left;
-  if (GetClipBox(DC, &left) != NULLREGION) PaintWindow(DC);
-  RestoreDC(DC, saved);
   PaintControls(DC, nullptr);
 }
 
@@ -558,13 +599,12 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
     const RECT r = ToRECT(child.BoundsRect());
     RECT meet;
     if (!IntersectRect(&meet, &r, &clip)) continue;
-    const int saved = SaveDC(DC);
+    const TSavedDC saved(DC);
     POINT origin;
     GetWindowOrgEx(DC, &origin);
     SetWindowOrgEx(DC, origin.x - child.Left(), origin.y - child.Top(), nullptr);
     IntersectClipRect(DC, 0, 0, child.Width(), child.Height());
     child.Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    RestoreDC(DC, saved);
   }
 }
 
@@ -600,6 +640,7 @@ bool TWinControl::IsMenuKey(WORD Key, TShiftState Shift) {
 }
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
+  Application().HideHint();
   WORD key = static_cast<WORD>(Message.WParam);
   const TShiftState shift = KeyDataToShiftState(Message.LParam);
   if (IsMenuKey(key, shift)) return true;
@@ -681,7 +722,11 @@ void TWinControl::TrackMouse(TPoint ClientPoint) {
 
 void TWinControl::RouteMouse(TMessage& Message) {
   const TPoint p = PointFromLParam(Message.LParam);
-  if (Message.Msg == WM_MOUSEMOVE) TrackMouse(p);
+  if (Message.Msg == WM_MOUSEMOVE) {
+    TrackMouse(p);
+  } else {
+    Application().HideHint();
+  }
   TControl* target = nullptr;
   TControl* captured = CaptureControl();
   if (captured && captured != this && captured->Parent() == this && !dynamic_cast<TWinControl*>(captured)) {
@@ -801,32 +846,14 @@ void TWinControl::WndProc(TMessage& Message) {
       if (HDC dc = reinterpret_cast<HDC>(Message.WParam)) {
         PaintHandler(dc);
       } else {
-        PAINTSTRUCT ps;
-        HDC paint = BeginPaint(Handle_, &ps);
-        if (DoubleBuffered_) {
-          const RECT& r = ps.rcPaint;
-          HDC memory = CreateCompatibleDC(paint);
-          HBITMAP bitmap = CreateCompatibleBitmap(paint, std::max<int>(r.right - r.left, 1),
-                                                  std::max<int>(r.bottom - r.top, 1));
-          HGDIOBJ old = SelectObject(memory, bitmap);
-          SetWindowOrgEx(memory, r.left, r.top, nullptr);
-          IntersectClipRect(memory, r.left, r.top, r.right, r.bottom);
-          FillRect(memory, &r, Brush_.Handle());
-          PaintHandler(memory);
-          BitBlt(paint, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
-          SelectObject(memory, old);
-          DeleteObject(bitmap);
-          DeleteDC(memory);
-        } else {
-          PaintHandler(paint);
-        }
-        EndPaint(Handle_, &ps);
+        const TPaintScope paint(Handle_);
+        PaintHandler(paint.DC());
       }
       Message.Result = 0;
       return;
     case WM_ERASEBKGND:
       if (SystemWndProc_) break;
-      if (!DoubleBuffered_) {
+      {
         RECT r;
         ::GetClientRect(Handle_, &r);
         FillRect(reinterpret_cast<HDC>(Message.WParam), &r, Brush_.Handle());

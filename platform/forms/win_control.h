@@ -14,7 +14,8 @@
 // the focus in tab order. A consumed key also consumes its character. A character that no `KeyPress`
 // took and that the focused control does not type (or any Alt+character) goes to the controls of the
 // form as a possible accelerator (`DialogChar`). The wheel goes to the focused control and up through
-// its parents until one handles it. User-interface thread only.
+// its parents until one handles it; when none does, the window that parents the whole chain (a host's)
+// gets it. User-interface thread only.
 #pragma once
 
 #include <windows.h>
@@ -84,13 +85,16 @@ class TWinControl : public TControl {
   TWinControl* FindNextControl(TWinControl* Current, bool Forward, bool CheckTabStop) const;
   void SelectNext(TWinControl* Current, bool Forward, bool CheckTabStop);
 
-  // Paints through an off-screen bitmap; system controls get the system's composited painting.
+  // The system paints the window and its children through an off-screen bitmap (no flicker).
   bool DoubleBuffered() const { return DoubleBuffered_; }
   void SetDoubleBuffered(bool Value);
 
   // The brush of `Color`, for erasing and for system controls' backgrounds.
   TBrush& Brush() { return Brush_; }
 
+  // Taken from its parent, a control's window goes into its `ParentWindow` when it has one, and is
+  // destroyed otherwise.
+  void SetParent(TWinControl* Value) override;
   void Invalidate() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   TRect GetClientRect() const override;
@@ -98,6 +102,9 @@ class TWinControl : public TControl {
   void SetClientSize(int AWidth, int AHeight) override;
   bool Showing() const override;
 
+  // Paints the control's own content on DC (nothing in the base). A child without a window asks its
+  // parent for this to paint what lies under it.
+  virtual void PaintWindow(HDC DC);
   // Lays out the aligned and anchored children in the client area.
   void Realign();
   // Paints the visible non-windowed children that meet the device context's clip box, each with the
@@ -122,8 +129,6 @@ class TWinControl : public TControl {
   // Destroys the children's windows and then its own; descendants that undo what they added do it
   // first. The destructor of a class that overrides it calls it itself.
   virtual void DestroyHandle();
-  // Paints the control's own content on DC (nothing in the base).
-  virtual void PaintWindow(HDC DC);
   // The paint message: with non-windowed children, the opaque ones are cut out of DC's clip, the
   // control paints, then the children paint over it.
   virtual void PaintHandler(HDC DC);

@@ -36,6 +36,28 @@ TEST(Application, NoExceptionLeavesAWindowProcedure) {
   Application().OnException = nullptr;
 }
 
+class TBadPainter : public TCustomControl {
+ protected:
+  void Paint() override { throw std::runtime_error("no paint"); }
+};
+
+// A paint that fails is reported once and still validates the window, so it is not asked again and
+// again.
+TEST(Application, AFailedPaintIsReportedAndNotRepeated) {
+  int reports = 0;
+  Application().OnException = [&](TObject*, const std::exception&) { ++reports; };
+  TForm form;
+  TBadPainter painter;
+  painter.SetBounds(0, 0, 40, 40);
+  painter.SetParent(&form);
+  form.Show();
+  test::Paint(form.Handle());
+  test::Pump();
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(GetUpdateRect(painter.Handle(), nullptr, FALSE));
+  Application().OnException = nullptr;
+}
+
 TEST(Application, PostedCallsRunAfterTheMessagesAlreadyQueued) {
   std::string order;
   TForm form;
@@ -52,6 +74,9 @@ TEST(Application, PostedCallsRunAfterTheMessagesAlreadyQueued) {
 // The window classes belong to this module and go at shutdown, so that the library can be unloaded
 // and loaded again; the next window registers them afresh.
 TEST(Application, ShutdownUnregistersTheWindowClasses) {
+  std::string order;
+  Application().AtShutdown([&] { order += "first"; });
+  Application().AtShutdown([&] { order += "second,"; });
   HINSTANCE instance = Application().Instance();
   std::wstring name;
   {
@@ -63,6 +88,7 @@ TEST(Application, ShutdownUnregistersTheWindowClasses) {
     name = buffer;
   }
   Application().Shutdown();
+  EXPECT_EQ(order, "second,first");
   WNDCLASSEXW info{sizeof(info)};
   EXPECT_FALSE(GetClassInfoExW(instance, name.c_str(), &info));
   TForm again;

@@ -46,6 +46,10 @@ TEST_F(ForeignParentTest, APanelMovesIntoAHostWindowAndBack) {
   EXPECT_FALSE(Panel.HandleAllocated());
   Panel.SetParent(&Form);
   EXPECT_EQ(GetParent(Panel.Handle()), Form.Handle());
+  // Taken out of a form whose window exists, the panel's window does not stay behind in it.
+  Panel.SetParent(nullptr);
+  EXPECT_FALSE(Panel.HandleAllocated());
+  EXPECT_EQ(GetWindow(Form.Handle(), GW_CHILD), nullptr);
 }
 
 // Keys reach the focused panel from its own window procedure under the host's plain loop; what the

@@ -103,6 +103,24 @@ TEST_F(FormTest, OwnerCentredFormsAppearOverTheirOwner) {
   EXPECT_EQ(dialog.Top(), (host.top + host.bottom) / 2 - 30);
 }
 
+// Menu windows show over the active window without taking the activation from it.
+TEST_F(FormTest, AFormThatTakesNoActivationLeavesTheActiveWindowActive) {
+  struct TMenuWindow : TForm {
+    void CreateParams(TCreateParams& Params) override {
+      TForm::CreateParams(Params);
+      Params.ExStyle |= WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    }
+  } menu;
+  menu.SetBorderStyle(TFormBorderStyle::bsNone);
+  menu.SetBounds(10, 10, 80, 120);
+  SetForegroundWindow(Host.Handle);
+  SetActiveWindow(Host.Handle);
+  menu.Show();
+  test::Pump();
+  EXPECT_TRUE(IsWindowVisible(menu.Handle()));
+  EXPECT_EQ(GetActiveWindow(), Host.Handle);
+}
+
 TEST_F(FormTest, ClientSizeSetBeforeTheWindowExistsHoldsAfterwards) {
   TForm form;
   form.SetBorderStyle(TFormBorderStyle::bsSingle);

@@ -2,6 +2,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/graphic_control.h"
+#include "platform/forms/placement.h"
 
 namespace orv {
 namespace {
@@ -57,6 +58,27 @@ TEST(Layout, AnchoredChildrenFollowTheEdgesTheyAreAnchoredTo) {
   EXPECT_EQ(corner.BoundsRect(), (TRect{370, 270, 390, 290}));
   form.SetBounds(0, 0, 300, 200);
   EXPECT_EQ(stretched.BoundsRect(), (TRect{10, 50, 290, 150}));
+}
+
+// A form's layout as a table of rows, applied in order.
+TEST(Layout, PlacementTablesSetParentBoundsAndTheCommonSettings) {
+  TForm form;
+  form.SetBorderStyle(TFormBorderStyle::bsNone);
+  form.SetBounds(0, 0, 129, 33);
+  TGraphicControl caption, close;
+  const TPlacement rows[] = {
+      {&caption, &form, 0, 0, 129, 16, akLeft | akTop, alTop, 0, "NewCaption", "Name", nullptr},
+      {&close, &form, 114, 1, 14, 14, akTop | akRight, alNone, 27, "CloseBtn", nullptr, "|Close"},
+  };
+  Place(rows);
+  EXPECT_EQ(caption.Parent(), &form);
+  EXPECT_EQ(caption.Name(), "NewCaption");
+  EXPECT_EQ(caption.Caption(), "Name");
+  EXPECT_EQ(close.Hint(), "|Close");
+  EXPECT_EQ(close.Tag(), 27);
+  form.SetBounds(0, 0, 229, 33);
+  EXPECT_EQ(caption.Width(), 229);
+  EXPECT_EQ(close.Left(), 214);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "forms_test_support.h"
 #include "host_window.h"
+#include "platform/forms/application.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/graphic_control.h"
+#include "platform/forms/hint_window.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/screen.h"
 
@@ -87,6 +90,32 @@ TEST_F(RoutingTest, TheCursorIsThatOfTheControlUnderThePointer) {
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), Screen().CursorHandle(crHourGlass));
   Screen().SetCursor(crDefault);
+}
+
+// The hint of the control under the pointer goes to the application (for a status line); its short
+// part pops up after a pause on controls that show hints.
+TEST_F(RoutingTest, HintsFollowThePointer) {
+  std::vector<std::string> hints;
+  Application().OnHint = [&](TObject&) { hints.push_back(Application().Hint()); };
+  Application().SetHintPause(10);
+  Button.SetHint("Set as favorite|");
+  Button.SetShowHint(true);
+  Panel.SetHint("|^^L^Loop");
+  const TPoint over = Panel.ClientToScreen(TPoint{15, 15});
+  SetCursorPos(over.X, over.Y);
+  test::Mouse(Panel, WM_MOUSEMOVE, 15, 15);
+  EXPECT_TRUE(test::PumpUntil([] { return Application().ShownHint() != nullptr; }));
+  ASSERT_NE(Application().ShownHint(), nullptr);
+  EXPECT_EQ(Application().ShownHint()->Caption(), "Set as favorite");
+  EXPECT_TRUE(IsWindowVisible(Application().ShownHint()->Handle()));
+  SetCursorPos(over.X + 45, over.Y + 85);
+  test::Mouse(Panel, WM_MOUSEMOVE, 60, 100);  // onto the panel, which has no short hint
+  EXPECT_EQ(Application().ShownHint(), nullptr);
+  test::PumpUntil([] { return false; }, 50);
+  EXPECT_EQ(Application().ShownHint(), nullptr);
+  EXPECT_EQ(hints, (std::vector<std::string>{"Set as favorite|", "|^^L^Loop"}));
+  Application().OnHint = nullptr;
+  Application().SetHintPause(500);
 }
 
 }  // namespace
