@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/base/float_math.h"
+#include "audio/formats/acm.h"
 #include "audio/formats/wav_fourcc.h"
 #include "platform/os/byte_reader.h"
 #include "platform/os/clipboard.h"
@@ -29,7 +30,6 @@ constexpr int MaxListDepth = 8;
 constexpr std::size_t FmtMinSize = 16;
 constexpr std::size_t FmtExtensibleSize = 40;
 constexpr std::size_t FmtSubFormatOffset = 24;
-constexpr std::uint16_t WaveFormatExtensible = 0xFFFE;
 
 constexpr std::size_t SmplHeaderSize = 36;
 constexpr std::size_t InstSize = 7;
@@ -144,12 +144,19 @@ void DecodePcm32(const std::uint8_t* src, float* dst, std::size_t count) {
   }
 }
 
-// Data in formats other than the PCM and float layouts above goes through the system's codecs;
-// where none is bound such data cannot be read.
+// Data in formats other than the PCM and float layouts above goes through the system's codecs, in
+// one call, into the sample's own format. The codec is given the file's format record with no more
+// extra bytes than the chunk holds.
 bool ConvertWithCodec(std::span<const std::uint8_t> data, std::span<const std::uint8_t> fmt,
                       TWAVSample& sample) {
-  (void)data, (void)fmt, (void)sample;
-  return false;
+  if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  TWaveFormatBlock source(std::max(fmt.size(), sizeof(TWaveFormatEx)));
+  std::memcpy(source.Data(), fmt.data(), fmt.size());
+  const std::size_t extra = source.Size() - sizeof(TWaveFormatEx);
+  if (source.Format()->ExtraSize > extra) source.Format()->ExtraSize = static_cast<std::uint16_t>(extra);
+  const TWaveFormatEx target = *sample.GetFormat();
+  return ConvertAudioToSample(data.data(), static_cast<int>(data.size()), sample, false, &target,
+                              source.Format()) == ConvertDone;
 }
 
 // The value of a frame for finding a zero crossing: channel 0, plus channel 1 of a stereo frame.

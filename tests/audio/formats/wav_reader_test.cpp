@@ -330,7 +330,7 @@ TEST(WAVReader, EndsEveryDamagedImageInItsResult) {
        WAVCannotConvert, 0},
       {"zero block", fmtWith(12, 0), WAVCannotConvert, 0},
       {"short fmt", Riff({{"fmt ", Bytes(10)}, Stereo16(8)}), WAVCannotConvert, 0},
-      {"eight channels", fmtWith(2, 8), WAVCannotConvert, 0},
+      {"unknown codec", fmtWith(0, 0x7A7A), WAVCannotConvert, 0},
       {"short smpl", with({{"smpl", Bytes(20, 0xFF)}}), WAVLoaded, 8},
       {"huge counts",
        with({{"cue ", Le({0x7FFFFFFF, 1, 2})},
