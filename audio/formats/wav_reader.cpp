@@ -602,8 +602,8 @@ void TParseWAV::LengthChunk(std::span<const std::uint8_t> body) {
 void TParseWAV::TlstChunk(std::span<const std::uint8_t> body) {
   if (!Target_.ReadRegions || body.size() < 4) return;
   ByteReader reader(body);
-  std::int32_t count = I32(reader);
-  while (count-- > 0 && reader.Remaining() >= TlstEntrySize) {
+  const std::int32_t count = I32(reader);
+  for (std::int32_t i = 0; i < count && reader.Remaining() >= TlstEntrySize; ++i) {
     ByteReader entry = reader.Sub(TlstEntrySize);
     const std::uint32_t kind = entry.U32LE();
     const std::int32_t cueId = I32(entry);

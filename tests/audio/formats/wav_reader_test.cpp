@@ -337,6 +337,7 @@ TEST(WAVReader, EndsEveryDamagedImageInItsResult) {
              {"tlst", Le({0x7FFFFFFF, 0, 0, 0, 0, 0, 0x7FFFFFFF})},
              {"strc", Le({28, 0x7FFFFFFF, 0, 0, 0, 0, 0})}}),
        WAVLoaded, 8},
+      {"most negative trigger count", with({{"tlst", Le({-2147483647 - 1})}}), WAVLoaded, 8},
       {"strc header past its body", with({{"strc", Le({0x7FFFFFF0, 3, 0, 0, 0, 0, 0})}}), WAVLoaded, 8},
       {"negative loop", with({{"smpl", Le({0, 0, 0, 999, 0, 0, 0, 1, 0, 0, 0, -5, -1, 0, 0})}}), WAVLoaded,
        8},
