@@ -252,7 +252,8 @@ int TParseWAV::Parse() {
 }
 
 void TParseWAV::Walk(std::size_t position, std::size_t end, int depth) {
-  while (position + ChunkHeaderSize < end) {
+  // A header that ends the image still counts: an empty data chunk may be the last one.
+  while (position + ChunkHeaderSize <= end) {
     ByteReader header(Bytes_.subspan(position, ChunkHeaderSize));
     const std::uint32_t id = header.U32LE();
     const std::int32_t size = I32(header);
