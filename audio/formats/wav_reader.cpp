@@ -51,7 +51,6 @@ constexpr double PitchFractionScale = 100.0 / 4294967296.0;  // cents per unit o
 
 constexpr double SliceSpacingSeconds = 0.01;
 constexpr double DefaultSliceTempo = 120.0;
-constexpr double ZeroCrossingSeconds = 0.05;
 constexpr double SecondsPerMinute = 60.0;
 constexpr double BeatsPerBar = 4.0;
 // strc type-2 entries count when their strength beats the threshold of the header's sensitivity.
@@ -157,43 +156,6 @@ bool ConvertWithCodec(std::span<const std::uint8_t> data, std::span<const std::u
   const TWaveFormatEx target = *sample.GetFormat();
   return ConvertAudioToSample(data.data(), static_cast<int>(data.size()), sample, false, &target,
                               source.Format()) == ConvertDone;
-}
-
-// The value of a frame for finding a zero crossing: channel 0, plus channel 1 of a stereo frame.
-float CrossingValue(const TWAVSample& sample, int frame) {
-  const std::byte* at = sample.FramePtr(frame);
-  float sum = 0.0f;
-  for (int channel = 0; channel < sample.NumChans(); ++channel) {
-    if (sample.Format() == sfInt16) {
-      std::int16_t value;
-      std::memcpy(&value, at + channel * sizeof value, sizeof value);
-      sum += value;
-    } else {
-      float value;
-      std::memcpy(&value, at + channel * sizeof value, sizeof value);
-      sum += value;
-    }
-  }
-  return sum;
-}
-
-// The frame nearest Pos, within Window frames either side, where the wave touches or crosses zero;
-// Pos itself when none does or there are no frames. A slice grid point is moved there.
-int GridZeroCrossing(const TWAVSample& sample, int pos, int window) {
-  const int length = sample.Length();
-  if (length <= 0) return pos;
-  pos = std::clamp(pos, 0, length - 1);
-  const auto crosses = [&](int frame) {
-    if (frame < 0 || frame >= length) return false;
-    const float here = CrossingValue(sample, frame);
-    if (here == 0.0f) return true;
-    return frame > 0 && (CrossingValue(sample, frame - 1) < 0.0f) != (here < 0.0f);
-  };
-  for (int distance = 0; distance <= window; ++distance) {
-    if (crosses(pos + distance)) return pos + distance;
-    if (distance > 0 && crosses(pos - distance)) return pos - distance;
-  }
-  return pos;
 }
 
 class TParseWAV {
@@ -528,7 +490,7 @@ void TParseWAV::StrcChunk(std::span<const std::uint8_t> body) {
     const float step = static_cast<float>(std::max({exact, static_cast<double>(spacing), 1.0}));
     if (std::isfinite(step)) {
       for (float position = 0.0f; Round(position) < length;) {
-        add(GridZeroCrossing(Target_, Round(position), Round(Target_.SampleRate() * ZeroCrossingSeconds)));
+        add(Target_.NearestZeroCrossing(Round(position)));
         const float next = position + step;
         if (!(next > position)) break;
         position = next;
