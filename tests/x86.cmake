@@ -32,6 +32,7 @@ set(ORV_X86_TESTS
   audio/sample/paste_test.cpp
   audio/sample/peak_cache_test.cpp
   audio/sample/processes_test.cpp
+  audio/sample/resampler_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
   platform/os/byte_reader_test.cpp
