@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/base/float_math.h"
+#include "audio/formats/acm.h"
 #include "audio/formats/wav_fourcc.h"
 #include "platform/os/byte_reader.h"
 #include "platform/os/clipboard.h"
@@ -29,7 +30,6 @@ constexpr int MaxListDepth = 8;
 constexpr std::size_t FmtMinSize = 16;
 constexpr std::size_t FmtExtensibleSize = 40;
 constexpr std::size_t FmtSubFormatOffset = 24;
-constexpr std::uint16_t WaveFormatExtensible = 0xFFFE;
 
 constexpr std::size_t SmplHeaderSize = 36;
 constexpr std::size_t InstSize = 7;
@@ -51,7 +51,6 @@ constexpr double PitchFractionScale = 100.0 / 4294967296.0;  // cents per unit o
 
 constexpr double SliceSpacingSeconds = 0.01;
 constexpr double DefaultSliceTempo = 120.0;
-constexpr double ZeroCrossingSeconds = 0.05;
 constexpr double SecondsPerMinute = 60.0;
 constexpr double BeatsPerBar = 4.0;
 // strc type-2 entries count when their strength beats the threshold of the header's sensitivity.
@@ -144,49 +143,19 @@ void DecodePcm32(const std::uint8_t* src, float* dst, std::size_t count) {
   }
 }
 
-// Data in formats other than the PCM and float layouts above goes through the system's codecs;
-// where none is bound such data cannot be read.
+// Data in formats other than the PCM and float layouts above goes through the system's codecs, in
+// one call, into the sample's own format. The codec is given the file's format record with no more
+// extra bytes than the chunk holds.
 bool ConvertWithCodec(std::span<const std::uint8_t> data, std::span<const std::uint8_t> fmt,
                       TWAVSample& sample) {
-  (void)data, (void)fmt, (void)sample;
-  return false;
-}
-
-// The value of a frame for finding a zero crossing: channel 0, plus channel 1 of a stereo frame.
-float CrossingValue(const TWAVSample& sample, int frame) {
-  const std::byte* at = sample.FramePtr(frame);
-  float sum = 0.0f;
-  for (int channel = 0; channel < sample.NumChans(); ++channel) {
-    if (sample.Format() == sfInt16) {
-      std::int16_t value;
-      std::memcpy(&value, at + channel * sizeof value, sizeof value);
-      sum += value;
-    } else {
-      float value;
-      std::memcpy(&value, at + channel * sizeof value, sizeof value);
-      sum += value;
-    }
-  }
-  return sum;
-}
-
-// The frame nearest Pos, within Window frames either side, where the wave touches or crosses zero;
-// Pos itself when none does or there are no frames. A slice grid point is moved there.
-int GridZeroCrossing(const TWAVSample& sample, int pos, int window) {
-  const int length = sample.Length();
-  if (length <= 0) return pos;
-  pos = std::clamp(pos, 0, length - 1);
-  const auto crosses = [&](int frame) {
-    if (frame < 0 || frame >= length) return false;
-    const float here = CrossingValue(sample, frame);
-    if (here == 0.0f) return true;
-    return frame > 0 && (CrossingValue(sample, frame - 1) < 0.0f) != (here < 0.0f);
-  };
-  for (int distance = 0; distance <= window; ++distance) {
-    if (crosses(pos + distance)) return pos + distance;
-    if (distance > 0 && crosses(pos - distance)) return pos - distance;
-  }
-  return pos;
+  if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  TWaveFormatBlock source(std::max(fmt.size(), sizeof(TWaveFormatEx)));
+  std::memcpy(source.Data(), fmt.data(), fmt.size());
+  const std::size_t extra = source.Size() - sizeof(TWaveFormatEx);
+  if (source.Format()->ExtraSize > extra) source.Format()->ExtraSize = static_cast<std::uint16_t>(extra);
+  const TWaveFormatEx target = *sample.GetFormat();
+  return ConvertAudioToSample(data.data(), static_cast<int>(data.size()), sample, false, &target,
+                              source.Format()) == ConvertDone;
 }
 
 class TParseWAV {
@@ -245,7 +214,8 @@ int TParseWAV::Parse() {
 }
 
 void TParseWAV::Walk(std::size_t position, std::size_t end, int depth) {
-  while (position + ChunkHeaderSize < end) {
+  // A header that ends the image still counts: an empty data chunk may be the last one.
+  while (position + ChunkHeaderSize <= end) {
     ByteReader header(Bytes_.subspan(position, ChunkHeaderSize));
     const std::uint32_t id = header.U32LE();
     const std::int32_t size = I32(header);
@@ -520,7 +490,7 @@ void TParseWAV::StrcChunk(std::span<const std::uint8_t> body) {
     const float step = static_cast<float>(std::max({exact, static_cast<double>(spacing), 1.0}));
     if (std::isfinite(step)) {
       for (float position = 0.0f; Round(position) < length;) {
-        add(GridZeroCrossing(Target_, Round(position), Round(Target_.SampleRate() * ZeroCrossingSeconds)));
+        add(Target_.NearestZeroCrossing(Round(position)));
         const float next = position + step;
         if (!(next > position)) break;
         position = next;
@@ -595,8 +565,8 @@ void TParseWAV::LengthChunk(std::span<const std::uint8_t> body) {
 void TParseWAV::TlstChunk(std::span<const std::uint8_t> body) {
   if (!Target_.ReadRegions || body.size() < 4) return;
   ByteReader reader(body);
-  std::int32_t count = I32(reader);
-  while (count-- > 0 && reader.Remaining() >= TlstEntrySize) {
+  const std::int32_t count = I32(reader);
+  for (std::int32_t i = 0; i < count && reader.Remaining() >= TlstEntrySize; ++i) {
     ByteReader entry = reader.Sub(TlstEntrySize);
     const std::uint32_t kind = entry.U32LE();
     const std::int32_t cueId = I32(entry);

@@ -148,6 +148,11 @@ TEST(WAVWriter, WritesOnlyTheFramesWhenAskedAndEmptyDataForAnEmptySample) {
   const Bytes image = Write(empty, 0, -1);
   EXPECT_EQ(Body(image, "data")->size(), 0u);
   EXPECT_EQ(U32At(image, 4), image.size() - 8);
+  // Even as the image's last chunk, the empty data chunk reads back.
+  const Bytes frames = Write(empty, 0, -1, true);
+  TWAVSample back;
+  EXPECT_EQ(LoadWAVMemory(back, frames.data(), static_cast<int>(frames.size())), WAVLoaded);
+  EXPECT_EQ(back.Length(), 0);
 }
 
 // A sample with something in every chunk, read back from its image and written again.
