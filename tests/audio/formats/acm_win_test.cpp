@@ -46,13 +46,14 @@ TEST(SystemCodecs, CompressedWavFilesDecodeToTheirTone) {
     const Bytes file = test::ReadFixture(c.File);
     const auto fmt = test::WavChunk(file, "fmt ");
     const auto data = test::WavChunk(file, "data").first(test::WavChunk(file, "data").size() - c.CutBytes);
-    ASSERT_GE(fmt.size(), sizeof(TWaveFormatEx));
+    const TWaveFormatBlock source = WaveFormatFromChunk(fmt);
+    ASSERT_FALSE(source.Empty());
     TWAVSample sample;
     sample.SetFormat(static_cast<std::uint8_t>(c.Channels), sfInt16);
     sample.SetSampleRate(c.Rate, 0);
     const TWaveFormatEx target = *sample.GetFormat();
     ASSERT_EQ(ConvertAudioToSample(data.data(), static_cast<int>(data.size()), sample, c.Chunked, &target,
-                                   reinterpret_cast<const TWaveFormatEx*>(fmt.data())),
+                                   source.Format()),
               ConvertDone);
     EXPECT_NEAR(sample.Length(), c.Rate / 2, c.Rate / 20);
     const auto values = sample.Values<std::int16_t>();
