@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ class TWaveFormatBlock {
 inline constexpr std::uint16_t WaveFormatExtensible = 0xFFFE;
 inline constexpr std::uint16_t WaveFormatMPEGLayer3 = 85;
 
+// The format record of a file's fmt chunk as the codecs take it: a 16-byte record without the extra
+// size field is completed with 0, and the extra size is cut to the bytes the chunk holds. Empty when
+// the chunk is shorter than 16 bytes.
+TWaveFormatBlock WaveFormatFromChunk(std::span<const std::uint8_t> chunk);
+
 // Tag 1, block align = channels x bits / 8, bytes per second = block align x rate, no extra bytes.
 TWaveFormatEx MakePCMFormat(int rate, int bits, int channels);
 // The same fields for any tag; for the extensible tag it adds the 22 extra bytes: 32 valid bits,
@@ -66,7 +72,8 @@ enum : int {
 // The chunked mode feeds the codec this many bytes at a time and reports progress after each.
 inline constexpr int ConvertChunkBytes = 65536;
 
-// Converts SrcSize bytes of SrcFmt audio into a new block Dst holding DstSize bytes of DstFmt.
+// Converts SrcSize bytes of SrcFmt audio into a new block Dst holding DstSize bytes of DstFmt. Each
+// format record is followed by its ExtraSize bytes (`WaveFormatFromChunk` makes sure of that).
 // Nothing happens (result 0, Dst untouched) when SrcSize <= 0. Chunked selects the mode with progress
 // (for long MP3 streams) over one call for the whole source.
 int ConvertAudio(const void* src, TSampleBlock& dst, int srcSize, int& dstSize, const TWaveFormatEx* srcFmt,

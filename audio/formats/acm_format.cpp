@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "audio/formats/acm.h"
+#include "platform/os/byte_reader.h"
 #include "platform/os/codecs.h"
 
 namespace orv {
@@ -35,6 +36,26 @@ const TWaveFormatEx* TWaveFormatBlock::Format() const {
 
 TWaveFormatEx* TWaveFormatBlock::Format() {
   return Bytes_.empty() ? nullptr : reinterpret_cast<TWaveFormatEx*>(Bytes_.data());
+}
+
+TWaveFormatBlock WaveFormatFromChunk(std::span<const std::uint8_t> chunk) {
+  constexpr std::size_t PlainRecordBytes = 16;  // the record without its extra size field
+  ByteReader reader(chunk);
+  TWaveFormatEx format{};
+  format.FormatTag = reader.U16LE();
+  format.Channels = reader.U16LE();
+  format.SamplesPerSec = reader.U32LE();
+  format.AvgBytesPerSec = reader.U32LE();
+  format.BlockAlign = reader.U16LE();
+  format.BitsPerSample = reader.U16LE();
+  if (reader.Failed() || reader.Position() != PlainRecordBytes) return {};
+  const std::uint16_t claimed = reader.Remaining() >= 2 ? reader.U16LE() : 0;
+  const auto extra = reader.Bytes(std::min<std::size_t>(claimed, reader.Remaining()));
+  format.ExtraSize = static_cast<std::uint16_t>(extra.size());
+  TWaveFormatBlock block(sizeof(TWaveFormatEx) + extra.size());
+  std::memcpy(block.Data(), &format, sizeof(format));
+  if (!extra.empty()) std::memcpy(block.Data() + sizeof(TWaveFormatEx), extra.data(), extra.size());
+  return block;
 }
 
 TWaveFormatEx MakePCMFormat(int rate, int bits, int channels) {

@@ -16,54 +16,39 @@ void AppendLatin1(std::string& text, std::uint8_t c) {
   }
 }
 
-std::string DecodeUTF16(std::span<const std::uint8_t> bytes, bool bigEndian, std::size_t& used) {
-  std::size_t i = 0;
-  if (bytes.size() >= 2) {
-    if (bytes[0] == 0xFF && bytes[1] == 0xFE) {
-      bigEndian = false;
-      i = 2;
-    } else if (bytes[0] == 0xFE && bytes[1] == 0xFF) {
-      bigEndian = true;
-      i = 2;
-    }
-  }
+std::string DecodeUTF16(ByteReader& bytes, bool bigEndian) {
   std::u16string units;
-  for (; i + 1 < bytes.size(); i += 2) {
-    const auto unit =
-        static_cast<char16_t>(bigEndian ? (bytes[i] << 8) | bytes[i + 1] : bytes[i] | (bytes[i + 1] << 8));
-    if (unit == 0) {
-      i += 2;
-      break;
+  bool first = true;
+  while (bytes.Remaining() >= 2) {
+    const std::uint16_t unit = bigEndian ? bytes.U16BE() : bytes.U16LE();
+    if (unit == 0) break;
+    // A byte-order mark at the start sets the order of the rest.
+    if (first && (unit == 0xFEFF || unit == 0xFFFE)) {
+      if (unit == 0xFFFE) bigEndian = !bigEndian;
+      first = false;
+      continue;
     }
-    units.push_back(unit);
+    first = false;
+    units.push_back(static_cast<char16_t>(unit));
   }
-  used = std::min(i, bytes.size());
   return Utf16ToUtf8(units);
 }
 
 }  // namespace
 
-std::string DecodeID3Text(std::span<const std::uint8_t> bytes, std::uint8_t encoding, std::size_t* used) {
-  std::size_t consumed = 0;
+std::string DecodeID3Text(ByteReader& bytes, std::uint8_t encoding) {
+  if (encoding == id3UTF16 || encoding == id3UTF16BE) return DecodeUTF16(bytes, encoding == id3UTF16BE);
   std::string text;
-  if (encoding == id3UTF16 || encoding == id3UTF16BE) {
-    text = DecodeUTF16(bytes, encoding == id3UTF16BE, consumed);
-  } else {
-    for (; consumed < bytes.size(); ++consumed) {
-      const std::uint8_t c = bytes[consumed];
-      if (c == 0) {
-        ++consumed;
-        break;
-      }
-      if (encoding == id3UTF8)
-        text.push_back(static_cast<char>(c));
-      else
-        AppendLatin1(text, c);
-    }
-    // Invalid UTF-8 in a tag is replaced, so that the texts are always valid.
-    if (encoding == id3UTF8) text = Utf16ToUtf8(Utf8ToUtf16(text));
+  while (bytes.Remaining() > 0) {
+    const std::uint8_t c = bytes.U8();
+    if (c == 0) break;
+    if (encoding == id3UTF8)
+      text.push_back(static_cast<char>(c));
+    else
+      AppendLatin1(text, c);
   }
-  if (used) *used = consumed;
+  // Invalid UTF-8 in a tag is replaced, so that the texts are always valid.
+  if (encoding == id3UTF8) text = Utf16ToUtf8(Utf8ToUtf16(text));
   return text;
 }
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
+
+#include "platform/os/byte_reader.h"
 
 namespace orv {
 
@@ -15,10 +16,9 @@ enum TID3Encoding : std::uint8_t {
   id3UTF8 = 3,
 };
 
-// Bytes of one encoding up to the first terminator (or their end) as UTF-8; an unknown encoding is
-// taken as Latin-1. Returns the bytes consumed, terminator included, in Used when given.
-std::string DecodeID3Text(std::span<const std::uint8_t> bytes, std::uint8_t encoding,
-                          std::size_t* used = nullptr);
+// Reads text of one encoding up to its terminator (consumed too) or the end, as UTF-8; an unknown
+// encoding is taken as Latin-1.
+std::string DecodeID3Text(ByteReader& bytes, std::uint8_t encoding);
 
 // Without spaces and control characters at both ends.
 std::string TrimTagText(std::string text);

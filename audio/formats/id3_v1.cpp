@@ -161,12 +161,17 @@ bool TID3Tag::Read(std::span<const std::uint8_t> file) {
   *this = TID3Tag{};
   FileName = name;
   if (file.size() < ID3v1TagBytes) return false;
-  const auto tag = file.last(ID3v1TagBytes);
-  if (tag[0] != 'T' || tag[1] != 'A' || tag[2] != 'G') return false;
+  ByteReader tag(file.last(ID3v1TagBytes));
+  const auto id = tag.Bytes(3);
+  if (id[0] != 'T' || id[1] != 'A' || id[2] != 'G') return false;
   TagPosition = static_cast<std::int64_t>(file.size() - ID3v1TagBytes);
-  for (const TField& field : Fields)
-    this->*(field.Text) = TrimTagText(DecodeID3Text(tag.subspan(field.Offset, field.Size), id3Latin1));
-  Genre = std::string(ID3v1GenreName(tag[GenreOffset]));
+  for (const TField& field : Fields) {
+    tag.Seek(field.Offset);
+    ByteReader text = tag.Sub(field.Size);
+    this->*(field.Text) = TrimTagText(DecodeID3Text(text, id3Latin1));
+  }
+  tag.Seek(GenreOffset);
+  Genre = std::string(ID3v1GenreName(tag.U8()));
   return true;
 }
 

@@ -46,30 +46,47 @@ constexpr std::array<TFrameField, 10> FrameFields = {{
     {"TBPM", &TID3v2::BPM, TFrameKind::Text},
 }};
 
-std::uint32_t SynchSafe(std::span<const std::uint8_t> b) {
-  return (b[0] & 0x7Fu) << 21 | (b[1] & 0x7Fu) << 14 | (b[2] & 0x7Fu) << 7 | (b[3] & 0x7Fu);
+std::uint32_t SynchSafe(ByteReader& reader) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = value << 7 | (reader.U8() & 0x7Fu);
+  return value;
 }
 
 // The text of a frame body by its kind: an encoding byte, then for comments a language and a short
 // description, for links a description, and the text (a link's is always Latin-1).
-std::string FrameText(std::span<const std::uint8_t> body, TFrameKind kind) {
-  if (body.empty()) return {};
-  const std::uint8_t encoding = body[0];
-  body = body.subspan(1);
-  std::size_t used = 0;
+std::string FrameText(ByteReader body, TFrameKind kind) {
+  const std::uint8_t encoding = body.U8();
+  if (body.Failed()) return {};
   switch (kind) {
     case TFrameKind::Text:
       return DecodeID3Text(body, encoding);
     case TFrameKind::Comment:
-      if (body.size() < LanguageBytes) return {};
-      body = body.subspan(LanguageBytes);
-      DecodeID3Text(body, encoding, &used);
-      return DecodeID3Text(body.subspan(used), encoding);
+      body.Skip(LanguageBytes);
+      if (body.Failed()) return {};
+      DecodeID3Text(body, encoding);
+      return DecodeID3Text(body, encoding);
     case TFrameKind::Link:
-      DecodeID3Text(body, encoding, &used);
-      return DecodeID3Text(body.subspan(used), id3Latin1);
+      DecodeID3Text(body, encoding);
+      return DecodeID3Text(body, id3Latin1);
   }
   return {};
+}
+
+// The tag header: "ID3", version, revision, flags and the synch-safe size of what follows.
+struct TTagHeader {
+  std::uint8_t Version = 0;
+  std::uint8_t Flags = 0;
+  std::uint64_t Size = 0;  // header (and footer) included
+};
+
+bool ReadTagHeader(std::span<const std::uint8_t> file, TTagHeader& header) {
+  ByteReader reader(file);
+  const auto id = reader.Bytes(3);
+  header.Version = reader.U8();
+  reader.U8();
+  header.Flags = reader.U8();
+  header.Size = SynchSafe(reader) + std::uint64_t{ID3v2HeaderBytes};
+  return !reader.Failed() && id[0] == 'I' && id[1] == 'D' && id[2] == '3';
 }
 
 // "3/12" gives "3"; no number gives "0".
@@ -100,27 +117,29 @@ std::vector<std::uint8_t> Resynchronise(std::span<const std::uint8_t> body) {
 }  // namespace
 
 std::uint64_t ID3v2TagSize(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < ID3v2HeaderBytes || bytes[0] != 'I' || bytes[1] != 'D' || bytes[2] != '3') return 0;
-  std::uint64_t size = SynchSafe(bytes.subspan(6, 4)) + std::uint64_t{ID3v2HeaderBytes};
-  if (bytes[3] >= FooterVersion && (bytes[5] & FlagFooter)) size += ID3v2HeaderBytes;
-  return size;
+  TTagHeader header;
+  if (!ReadTagHeader(bytes, header)) return 0;
+  if (header.Version >= FooterVersion && (header.Flags & FlagFooter)) header.Size += ID3v2HeaderBytes;
+  return header.Size;
 }
 
 void TID3v2::Read(std::span<const std::uint8_t> file) {
   *this = TID3v2{};
-  if (file.size() < ID3v2HeaderBytes || file[0] != 'I' || file[1] != 'D' || file[2] != '3') return;
+  TTagHeader header;
+  if (!ReadTagHeader(file, header)) return;
   Exists = true;
-  Version = file[3];
-  const std::uint8_t flags = file[5];
-  const std::uint64_t size = SynchSafe(file.subspan(6, 4)) + std::uint64_t{ID3v2HeaderBytes};
-  TagSize = size > file.size() ? 0 : static_cast<int>(size);
+  Version = header.Version;
+  TagSize = header.Size > file.size() ? 0 : static_cast<int>(header.Size);
   if (Version != ReadVersion || TagSize <= static_cast<int>(ID3v2HeaderBytes)) return;
 
-  const auto body = file.subspan(ID3v2HeaderBytes, TagSize - ID3v2HeaderBytes);
+  ByteReader tag(file);
+  tag.Skip(ID3v2HeaderBytes);
+  const auto body = tag.Bytes(static_cast<std::size_t>(TagSize) - ID3v2HeaderBytes);
   std::vector<std::uint8_t> resynchronised;
-  if (flags & FlagUnsynchronised) resynchronised = Resynchronise(body);
-  ByteReader frames(flags & FlagUnsynchronised ? std::span<const std::uint8_t>(resynchronised) : body);
-  if (flags & FlagExtendedHeader) frames.Skip(frames.U32BE());
+  const bool unsynchronised = header.Flags & FlagUnsynchronised;
+  if (unsynchronised) resynchronised = Resynchronise(body);
+  ByteReader frames(unsynchronised ? std::span<const std::uint8_t>(resynchronised) : body);
+  if (header.Flags & FlagExtendedHeader) frames.Skip(frames.U32BE());
 
   while (!frames.Failed() && frames.Remaining() >= FrameHeaderBytes) {
     const auto id = frames.Bytes(4);
@@ -129,14 +148,14 @@ void TID3v2::Read(std::span<const std::uint8_t> file) {
     frames.U8();
     const std::uint8_t format = frames.U8();
     // A size beyond the tag is cut to what is left of it.
-    const auto body32 = frames.Bytes(std::min<std::size_t>(frameSize, frames.Remaining()));
+    ByteReader frame = frames.Sub(std::min<std::size_t>(frameSize, frames.Remaining()));
     if (format & (FrameCompressed | FrameEncrypted)) continue;
     const std::string_view name(reinterpret_cast<const char*>(id.data()), id.size());
     const auto field = std::find_if(FrameFields.begin(), FrameFields.end(),
                                     [&](const TFrameField& f) { return f.Id == name; });
     if (field == FrameFields.end()) continue;
-    const auto text = body32.first(std::min(body32.size(), MaxFrameTextBytes));
-    this->*(field->Field) = TrimTagText(FrameText(text, field->Kind));
+    this->*(field->Field) =
+        TrimTagText(FrameText(frame.Sub(std::min(frame.Remaining(), MaxFrameTextBytes)), field->Kind));
   }
   Track = Track.empty() ? Track : TrackNumber(Track);
   Genre = GenreName(Genre);

@@ -110,17 +110,20 @@ bool AnalyzeMPEG(std::span<const std::uint8_t> stream, TMPEGData& data, std::siz
   data = TMPEGData{};
   if (stream.size() < MinStreamBytes) return false;
   const auto size = static_cast<std::int64_t>(stream.size());
-  std::uint32_t word = 0;
-  for (std::size_t i = 0; i < HeaderBytes; ++i) word = word << 8 | stream[i];
-  for (std::size_t next = HeaderBytes;; ++next) {
+  ByteReader search(stream);
+  std::uint32_t word = search.U32BE();
+  for (;;) {
     const TMPEGData candidate = ParseMPEGHeader(word);
-    const std::size_t p = next - HeaderBytes;
+    const std::size_t p = search.Position() - HeaderBytes;
     if (IsValidMPEGData(candidate)) {
       const std::int64_t room =
           size - static_cast<std::int64_t>(p) - candidate.FrameLength + 2 * (candidate.Protection ? 1 : 0);
       if (room > 0) {
         // The four bytes after the frame must be there.
-        if (p + candidate.FrameLength + HeaderBytes > stream.size()) return false;
+        ByteReader next(stream);
+        next.Seek(p + static_cast<std::size_t>(candidate.FrameLength));
+        next.U32BE();
+        if (next.Failed()) return false;
         data = candidate;
         data.StreamSize = size;
         ReadXing(stream, p, data);
@@ -131,8 +134,8 @@ bool AnalyzeMPEG(std::span<const std::uint8_t> stream, TMPEGData& data, std::siz
         return true;
       }
     }
-    if (next >= stream.size()) return false;
-    word = word << 8 | stream[next];
+    if (search.Remaining() == 0) return false;
+    word = word << 8 | search.U8();
   }
 }
 

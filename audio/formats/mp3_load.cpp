@@ -7,6 +7,7 @@
 
 #include "audio/formats/id3.h"
 #include "audio/formats/mp3.h"
+#include "platform/os/byte_reader.h"
 #include "platform/os/file_mapping.h"
 
 namespace orv {
@@ -25,11 +26,43 @@ std::uint8_t AcceptedChannelCount(int channels) {
   return channels == 1 ? 2 : 1;
 }
 
+// The first frame whose successor starts with a header of the same kind: inside a damaged tag, bytes
+// that look like one frame are common, two in a row are not. From that frame on.
+std::span<const std::uint8_t> ConfirmedStream(std::span<const std::uint8_t> file, TMPEGData& data) {
+  std::size_t offset = 0;
+  std::size_t position = 0;
+  while (offset < file.size() && AnalyzeMPEG(file.subspan(offset), data, &position)) {
+    const std::size_t at = offset + position;
+    const TMPEGData first = ParseMPEGHeader(ByteReader(file.subspan(at)).U32BE());
+    ByteReader next(file.subspan(at));
+    next.Seek(static_cast<std::size_t>(first.FrameLength));
+    const TMPEGData second = ParseMPEGHeader(next.U32BE());
+    if (IsValidMPEGData(second) && second.Version == first.Version && second.Layer == first.Layer &&
+        second.SampleRate == first.SampleRate) {
+      AnalyzeMPEG(file.subspan(at), data);
+      return file.subspan(at);
+    }
+    offset = at + 1;
+  }
+  return {};
+}
+
+// The stream behind the leading ID3v2 tag. A tag whose size leaves no frame behind it is damaged:
+// the stream is then searched for from the start, so that bad metadata does not cost the audio.
+std::span<const std::uint8_t> AudioStream(std::span<const std::uint8_t> file, TMPEGData& data) {
+  const std::uint64_t tagSize = ID3v2TagSize(file);
+  if (tagSize == 0) return AnalyzeMPEG(file, data) ? file : std::span<const std::uint8_t>();
+  if (tagSize < file.size()) {
+    const auto stream = file.subspan(static_cast<std::size_t>(tagSize));
+    if (AnalyzeMPEG(stream, data)) return stream;
+  }
+  return ConfirmedStream(file, data);
+}
+
 int Decode(std::span<const std::uint8_t> file, TWAVSample& sample) {
-  const std::uint64_t skip = std::min<std::uint64_t>(ID3v2TagSize(file), file.size());
-  const auto stream = file.subspan(static_cast<std::size_t>(skip));
   TMPEGData data;
-  if (!AnalyzeMPEG(stream, data)) return MP3NoFrame;
+  const auto stream = AudioStream(file, data);
+  if (stream.empty()) return MP3NoFrame;
   if (stream.size() > static_cast<std::size_t>(INT_MAX)) return MP3DecodeFailed;
   const TWaveFormatBlock source = MakeMP3Format(data);
   sample.SetFormat(AcceptedChannelCount(source.Format()->Channels), sfInt16);

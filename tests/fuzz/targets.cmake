@@ -2,6 +2,8 @@
 # tests/fuzz/<name>_fuzz.cpp; its seed corpus, a few small files, is tests/fuzz/<name>/.
 set(ORV_FUZZ_TARGETS
   fnv audio/envelope
+  id3 audio/formats
+  mp3 audio/formats
   png platform/png
   wav audio/formats
 )

@@ -104,6 +104,24 @@ TEST(WaveFormats, RecordsCarryTheirDerivedFields) {
   EXPECT_EQ(extra[6], WaveFormatIEEEFloat);
 }
 
+TEST(WaveFormats, ChunksBecomeRecordsWithOnlyTheExtraBytesTheyHold) {
+  // IMA ADPCM, mono, 22050 Hz, with 2 extra bytes claimed as 6.
+  const std::uint8_t chunk[] = {0x11, 0, 1, 0, 0x22, 0x56, 0, 0, 0xD7, 0x2B,
+                                0,    0, 0, 1, 4,    0,    6, 0, 0xF9, 0x01};
+  const TWaveFormatBlock ima = WaveFormatFromChunk(chunk);
+  ASSERT_EQ(ima.Size(), 20u);
+  EXPECT_EQ(ima.Format()->FormatTag, 0x11);
+  EXPECT_EQ(ima.Format()->SamplesPerSec, 22050u);
+  EXPECT_EQ(ima.Format()->BlockAlign, 256);
+  EXPECT_EQ(ima.Format()->ExtraSize, 2);
+  EXPECT_EQ(static_cast<std::uint8_t>(ima.Data()[18]), 0xF9);
+  // The plain 16-byte record has no extra size field.
+  const TWaveFormatBlock plain = WaveFormatFromChunk(std::span(chunk).first(16));
+  ASSERT_EQ(plain.Size(), 18u);
+  EXPECT_EQ(plain.Format()->ExtraSize, 0);
+  EXPECT_TRUE(WaveFormatFromChunk(std::span(chunk).first(15)).Empty());
+}
+
 TEST(CompressedWAVSample, WithoutAFormatNothingIsEncoded) {
   TCompressedWAVSample sample(2, sfInt16, 100, true);
   EXPECT_FALSE(sample.Compress());

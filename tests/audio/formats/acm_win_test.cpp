@@ -16,9 +16,10 @@ using test::Bytes;
 
 struct TDecodeCase {
   const char* File;
-  int Channels, Rate;
+  int Channels, Rate;  // of the sample decoded into
   double Frequency;
   bool Chunked;
+  std::size_t CutBytes;  // taken off the end of the data
 };
 
 // Each fixture holds half a second of a tone at half of full scale: RMS 0.354.
@@ -32,22 +33,27 @@ std::vector<std::int16_t> Int16Values(const TSampleBlock& block, int size) {
 
 TEST(SystemCodecs, CompressedWavFilesDecodeToTheirTone) {
   const TDecodeCase cases[] = {
-      {"ima_mono.wav", 1, 22050, 1000, false},
-      {"ima_stereo.wav", 2, 22050, 1000, true},
-      {"gsm.wav", 1, 8000, 440, false},
+      {"ima_mono.wav", 1, 22050, 1000, false, 0},
+      {"ima_stereo.wav", 2, 22050, 1000, true, 0},
+      {"gsm.wav", 1, 8000, 440, false, 0},
+      // The codec decodes to its own rate and channels only: the rest goes through a PCM step.
+      {"ima_mono.wav", 2, 44100, 1000, false, 0},
+      // A last block cut short is one the codec never takes: the chunked conversion ends all the same.
+      {"ima_stereo.wav", 2, 22050, 1000, true, 100},
   };
   for (const TDecodeCase& c : cases) {
     SCOPED_TRACE(c.File);
     const Bytes file = test::ReadFixture(c.File);
     const auto fmt = test::WavChunk(file, "fmt ");
-    const auto data = test::WavChunk(file, "data");
-    ASSERT_GE(fmt.size(), sizeof(TWaveFormatEx));
+    const auto data = test::WavChunk(file, "data").first(test::WavChunk(file, "data").size() - c.CutBytes);
+    const TWaveFormatBlock source = WaveFormatFromChunk(fmt);
+    ASSERT_FALSE(source.Empty());
     TWAVSample sample;
     sample.SetFormat(static_cast<std::uint8_t>(c.Channels), sfInt16);
     sample.SetSampleRate(c.Rate, 0);
     const TWaveFormatEx target = *sample.GetFormat();
     ASSERT_EQ(ConvertAudioToSample(data.data(), static_cast<int>(data.size()), sample, c.Chunked, &target,
-                                   reinterpret_cast<const TWaveFormatEx*>(fmt.data())),
+                                   source.Format()),
               ConvertDone);
     EXPECT_NEAR(sample.Length(), c.Rate / 2, c.Rate / 20);
     const auto values = sample.Values<std::int16_t>();

@@ -1,6 +1,9 @@
 // MP3 files of an outside encoder load through the system's decoder with their tags.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "acm_signal.h"
 #include "audio/formats/mp3.h"
 
@@ -40,6 +43,43 @@ TEST(LoadMP3File, DecodesTheToneWithTheTexts) {
       EXPECT_NEAR(test::ToneFrequency(values, c.Channels, channel, 3000, 15000, 44100), 1000, 5);
     }
   }
+}
+
+// Loads a fixture whose bytes were changed.
+int LoadChanged(const test::Bytes& bytes, TWAVSample& sample) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "orvane mp3 test.mp3";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const std::u8string name = path.u8string();
+  const int result = LoadMP3File(std::string(name.begin(), name.end()), sample);
+  std::filesystem::remove(path);
+  return result;
+}
+
+TEST(LoadMP3File, TagsThatAreDamagedOrOddKeepTheAudio) {
+  TWAVSample sample;
+  // A tag that claims more than the file holds.
+  test::Bytes damaged = test::ReadFixture("joint.mp3");
+  damaged[6] = 0x7F;
+  ASSERT_EQ(LoadChanged(damaged, sample), MP3Loaded);
+  EXPECT_EQ(sample.NumChans(), 2);
+  EXPECT_NEAR(test::Rms(sample.Values<std::int16_t>(), 2, 0, 3000, 15000), 0.354, 0.03);
+  EXPECT_EQ(sample.Title, "");
+
+  // A tempo that is no number leaves none; a tag with a false frame sync never reaches the decoder.
+  const test::Bytes frames[] = {
+      {'T', 'B', 'P', 'M', 0, 0, 0, 4, 0, 0, 0, 'a', 'b', 'c'},
+      {'T', 'I', 'T', '2', 0, 0, 0, 5, 0, 0, 0, 0xFF, 0xFB, 0x90, 0x64},
+  };
+  test::Bytes tagged = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 29};
+  for (const test::Bytes& frame : frames) tagged.insert(tagged.end(), frame.begin(), frame.end());
+  const test::Bytes mono = test::ReadFixture("mono.mp3");
+  tagged.insert(tagged.end(), mono.begin(), mono.end());
+  ASSERT_EQ(LoadChanged(tagged, sample), MP3Loaded);
+  EXPECT_EQ(sample.NumChans(), 1);
+  EXPECT_EQ(sample.Tempo, 0.0);
+  EXPECT_EQ(sample.Comment, "");  // the ID3v1 tag is not read when there is an ID3v2 tag
+  EXPECT_NEAR(test::ToneFrequency(sample.Values<std::int16_t>(), 1, 0, 3000, 15000, 44100), 1000, 5);
 }
 
 TEST(LoadMP3File, FilesWithoutAudioLeaveTheSampleEmpty) {
