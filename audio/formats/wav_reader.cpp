@@ -149,10 +149,8 @@ void DecodePcm32(const std::uint8_t* src, float* dst, std::size_t count) {
 bool ConvertWithCodec(std::span<const std::uint8_t> data, std::span<const std::uint8_t> fmt,
                       TWAVSample& sample) {
   if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-  TWaveFormatBlock source(std::max(fmt.size(), sizeof(TWaveFormatEx)));
-  std::memcpy(source.Data(), fmt.data(), fmt.size());
-  const std::size_t extra = source.Size() - sizeof(TWaveFormatEx);
-  if (source.Format()->ExtraSize > extra) source.Format()->ExtraSize = static_cast<std::uint16_t>(extra);
+  const TWaveFormatBlock source = WaveFormatFromChunk(fmt);
+  if (source.Empty()) return false;
   const TWaveFormatEx target = *sample.GetFormat();
   return ConvertAudioToSample(data.data(), static_cast<int>(data.size()), sample, false, &target,
                               source.Format()) == ConvertDone;
