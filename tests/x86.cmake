@@ -16,6 +16,10 @@ set(ORV_X86_TESTS
   audio/sample/peak_cache_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
+  platform/image/antialias_test.cpp
+  platform/image/bmp_test.cpp
+  platform/image/effects_test.cpp
+  platform/image/tga_test.cpp
   platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/file_mapping_test.cpp

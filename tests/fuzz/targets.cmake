@@ -1,5 +1,7 @@
 # One libFuzzer target a line: its name and the layer folder whose reader it feeds. The target is
 # tests/fuzz/<name>_fuzz.cpp; its seed corpus, a few small files, is tests/fuzz/<name>/.
 set(ORV_FUZZ_TARGETS
+  bmp platform/image
   png platform/png
+  tga platform/image
 )
