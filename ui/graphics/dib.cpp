@@ -100,13 +100,15 @@ void TDIB::MakeMemoryImage() {
   if (!Image_->MemoryImage) SetImage(TDIBSharedImage::Duplicate(*Image_, true));
 }
 
-void TDIB::Assign(const TDIB* Source) {
+void TDIB::Assign(TGraphic* Source) {
   if (Source == nullptr) {
     Clear();
-    return;
+  } else if (const auto* dib = dynamic_cast<const TDIB*>(Source)) {
+    SetImage(dib->Image_);
+    Changed();
+  } else {
+    AssignGraphic(*Source);
   }
-  SetImage(Source->Image_);
-  Changed();
 }
 
 void TDIB::AssignGraphic(TGraphic& Source) {

@@ -139,7 +139,7 @@ class TDIB : public TGraphic {
   void MakeMemoryImage();
   void Decompress() {}  // run-length images are decoded as they are read
   // Nil clears; a bitmap shares its image; other graphics are drawn into a 24-bit copy.
-  void Assign(const TDIB* Source);
+  virtual void Assign(TGraphic* Source);
   void AssignGraphic(TGraphic& Source);
 
   // Pixels: the first two flush GDI first.
@@ -202,6 +202,25 @@ class TDIB : public TGraphic {
   std::unique_ptr<TCanvas> Canvas_;
   std::shared_ptr<TDIBSharedImage> Image_;
   int BitCount_ = 0, Height_ = 0, Width_ = 0, WidthBytes_ = 0, Size_ = 0;
+};
+
+// A stream over a global memory block (the clipboard's), locked while the stream lives; the block
+// stays its owner's.
+class TGlobalMemoryStream final : public TStream {
+ public:
+  explicit TGlobalMemoryStream(HGLOBAL Handle);
+  TGlobalMemoryStream(const TGlobalMemoryStream&) = delete;
+  TGlobalMemoryStream& operator=(const TGlobalMemoryStream&) = delete;
+  ~TGlobalMemoryStream() override;
+  std::size_t Read(std::span<std::byte> Buffer) override;
+  std::size_t Write(std::span<const std::byte> Buffer) override;
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+
+ private:
+  HGLOBAL Handle_;
+  std::byte* Memory_;
+  std::size_t Size_;
+  std::size_t Position_ = 0;
 };
 
 // The one empty image that empty bitmaps share.

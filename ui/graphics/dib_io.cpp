@@ -142,18 +142,42 @@ void TDIB::LoadPictureFile(const std::string& FileName) {
   MakeMemoryImage();
 }
 
+TGlobalMemoryStream::TGlobalMemoryStream(HGLOBAL Handle)
+    : Handle_(Handle),
+      Memory_(static_cast<std::byte*>(GlobalLock(Handle))),
+      Size_(Memory_ ? GlobalSize(Handle) : 0) {}
+
+TGlobalMemoryStream::~TGlobalMemoryStream() {
+  if (Memory_ != nullptr) GlobalUnlock(Handle_);
+}
+
+std::size_t TGlobalMemoryStream::Read(std::span<std::byte> Buffer) {
+  const std::size_t count = std::min(Buffer.size(), Size_ - Position_);
+  if (count > 0) std::memcpy(Buffer.data(), Memory_ + Position_, count);
+  Position_ += count;
+  return count;
+}
+
+std::size_t TGlobalMemoryStream::Write(std::span<const std::byte> Buffer) {
+  const std::size_t count = std::min(Buffer.size(), Size_ - Position_);
+  if (count > 0) std::memcpy(Memory_ + Position_, Buffer.data(), count);
+  Position_ += count;
+  return count;
+}
+
+std::int64_t TGlobalMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
+  const std::int64_t base = Origin == TSeekOrigin::soBeginning ? 0
+                            : Origin == TSeekOrigin::soCurrent ? static_cast<std::int64_t>(Position_)
+                                                               : static_cast<std::int64_t>(Size_);
+  const std::int64_t target = base + Offset;
+  if (target < 0 || target > static_cast<std::int64_t>(Size_)) return -1;
+  Position_ = static_cast<std::size_t>(target);
+  return target;
+}
+
 void TDIB::LoadFromClipboardFormat(UINT, HANDLE Data, HPALETTE) {
-  const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(Data));
-  if (bytes == nullptr) throw EInvalidGraphic(SInvalidDIB);
-  TPixelImage pixels;
-  try {
-    ReadPackedDIB(std::span(bytes, GlobalSize(Data)), pixels);
-  } catch (...) {
-    GlobalUnlock(Data);
-    throw;
-  }
-  GlobalUnlock(Data);
-  ReplaceWithPixels(std::move(pixels));
+  TGlobalMemoryStream stream(Data);
+  ReadData(stream);
 }
 
 void TDIB::SaveToClipboardFormat(UINT& Format, HANDLE& Data, HPALETTE& Palette) {

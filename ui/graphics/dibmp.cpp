@@ -12,7 +12,7 @@ void TDIBmp::SetILCount(int Value) {
   Changed();
 }
 
-void TDIBmp::Assign(const TDIB* Source) {
+void TDIBmp::Assign(TGraphic* Source) {
   if (const auto* strip = dynamic_cast<const TDIBmp*>(Source)) {
     SetILCount(strip->ILCount());
     DrawMode = strip->DrawMode;

@@ -23,7 +23,7 @@ class TDIBmp : public TDIB {
   TDIBmpDrawMode DrawMode = TDIBmpDrawMode::dmNormal;
 
   // A strip takes the other's frames and mode first.
-  void Assign(const TDIB* Source);
+  void Assign(TGraphic* Source) override;
   int FrameWidth() const;
   int FrameCount() const;
   int ClampFrame(int Index) const;
@@ -50,7 +50,7 @@ class TDIBmpList : public TComponent {
  public:
   TDIBmpList();
   TDIBmp& Glyph() { return Glyph_; }
-  void SetGlyph(const TDIBmp& Value) { Glyph_.Assign(&Value); }
+  void SetGlyph(TDIBmp& Value) { Glyph_.Assign(&Value); }
   int DefaultWidth = 0;
   int DefaultHeight = 0;
 

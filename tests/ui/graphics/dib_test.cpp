@@ -84,6 +84,31 @@ TEST(DIB, AssignSharesAndCanvasDrawingMakesACopy) {
   EXPECT_EQ(first.GetPixel24(2, 2), 0x010203u * 3 + 0x200000u);
 }
 
+// A picture of another kind: a green square with a red top-left pixel.
+class TSquare final : public TGraphic {
+ public:
+  int Width() const override { return 3; }
+  int Height() const override { return 2; }
+  bool Empty() const override { return false; }
+  void Draw(TCanvas& Canvas, const TRect& Rect) override {
+    Canvas.Brush().SetColor(0x00FF00);
+    Canvas.FillRect(Rect);
+    Canvas.SetPixel(Rect.Left, Rect.Top, 0x0000FF);
+  }
+};
+
+TEST(DIB, OtherGraphicsAreDrawnIntoATwentyFourBitCopy) {
+  TSquare square;
+  TDIB dib(9, 9, 8, true);
+  dib.Assign(&square);
+  ASSERT_EQ(dib.BitCount(), 24);
+  ASSERT_EQ(dib.Width(), 3);
+  EXPECT_EQ(dib.GetPixel(0, 1), 0x0000FFu);
+  EXPECT_EQ(dib.GetPixel(2, 0), 0x00FF00u);
+  dib.Assign(nullptr);
+  EXPECT_TRUE(dib.Empty());
+}
+
 TEST(DIB, DrawsToDeviceContextsFromBothKindsOfImage) {
   for (const bool memory : {true, false}) {
     SCOPED_TRACE(memory ? "memory-only" : "section");
