@@ -1,7 +1,9 @@
 // ./bench scan: building a peak-cache level of a minute of stereo audio, 16-bit and float, against a
 // memcpy of the same frames into a buffer of the same kind. Building reads the data once and must
-// take no longer than the copy; its pairs must match an exact scan of every block.
+// take no longer than the copy; its pairs must match an exact scan of every block. Normalizing the
+// float minute reads it twice and writes it once: within twice the copy, with the peak at the level.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -16,6 +18,8 @@ namespace {
 constexpr int Frames = 60 * 44100;
 constexpr int BlockSize = 128;  // the level the waveform view draws long columns from
 constexpr double LevelTarget = 1.0;
+constexpr double NormalizeTarget = 2.0;
+constexpr float NormalizeLevel = 0.9f;
 
 // Every pair against an exact scan of its block.
 bool LevelAgrees(TWAVSample& sample) {
@@ -58,6 +62,14 @@ int Run() {
     table.Row(std::string("level ") + (format == sfInt16 ? "16-bit" : "float"), timing.Ours, timing.Yardstick,
               LevelTarget, LevelAgrees(sample));
   }
+  TWAVSample sample(2, sfFloat32, Frames, true);
+  Fill(sample, random);
+  bench::Buffer<std::byte> copy(static_cast<std::size_t>(sample.DataSize()));
+  const bench::Timing timing =
+      bench::Interleaved([&] { sample.Normalize(0, Frames - 1, NormalizeLevel, false); },
+                         [&] { std::memcpy(copy.Data(), sample.Data(), copy.Count()); });
+  const bool atLevel = std::fabs(sample.GetPeak(0, Frames - 1) - NormalizeLevel) < 1e-6f;
+  table.Row("Normalize float", timing.Ours, timing.Yardstick, NormalizeTarget, atLevel);
   return table.ExitCode();
 }
 

@@ -5,15 +5,33 @@ set(ORV_X86_TESTS
   audio/base/int_math_test.cpp
   audio/base/notes_test.cpp
   audio/base/text_test.cpp
+  audio/dsp/declick_test.cpp
   audio/dsp/fft_test.cpp
+  audio/dsp/highpass_test.cpp
   audio/dsp/kernels_test.cpp
   audio/dsp/levels_test.cpp
   audio/dsp/mix_rate_test.cpp
   audio/dsp/tension_test.cpp
   audio/dsp/value_texts_test.cpp
+  audio/dsp/zero_crossing_test.cpp
+  audio/envelope/evaluation_test.cpp
+  audio/envelope/fnv_file_test.cpp
+  audio/envelope/fnv_stream_test.cpp
+  audio/formats/acm_test.cpp
+  audio/formats/acm_win_test.cpp
+  audio/formats/id3_test.cpp
+  audio/formats/mp3_frames_test.cpp
+  audio/formats/mp3_win_test.cpp
+  audio/formats/rex_win_test.cpp
+  audio/formats/wav_file_test.cpp
+  audio/formats/wav_reader_test.cpp
+  audio/formats/wav_writer_test.cpp
   audio/sample/conversion_test.cpp
   audio/sample/frame_edits_test.cpp
+  audio/sample/gate_noise_test.cpp
+  audio/sample/paste_test.cpp
   audio/sample/peak_cache_test.cpp
+  audio/sample/processes_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
   platform/image/antialias_test.cpp
@@ -23,6 +41,7 @@ set(ORV_X86_TESTS
   platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/file_mapping_test.cpp
+  platform/os/istream_stream_win_test.cpp
   platform/os/library_test.cpp
   platform/png/png_decode_test.cpp
   platform/png/png_files_test.cpp

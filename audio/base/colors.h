@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-namespace orv {
+#include "platform/os/geometry.h"  // TColor
 
-// 0x00BBGGRR: red in the lowest byte. Device-independent bitmap pixels hold 0x00RRGGBB.
-using TColor = std::uint32_t;
+namespace orv {
 
 // A face colour with its shades: Dark and Light are Color darkened and brightened by Round(Amount).
 struct TColorShades {

@@ -1,19 +1,12 @@
-// Rectangles of signed 32-bit coordinates and the helpers the drawing code measures and repaints
-// with. The window code converts `TRect` to and from the system's rectangle at its boundary. Pure
-// functions: any thread may call them.
+// The helpers the drawing code measures and repaints rectangles with (`TRect` is the shared one of
+// platform/os/geometry.h). Pure functions: any thread may call them.
 #pragma once
 
 #include <cstdint>
 
-namespace orv {
+#include "platform/os/geometry.h"
 
-struct TRect {
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Right = 0;
-  std::int32_t Bottom = 0;
-  friend bool operator==(const TRect&, const TRect&) = default;
-};
+namespace orv {
 
 // 0 inside R or on its edge; the straight gap beside, above or below it; else the distance to the
 // nearest corner.

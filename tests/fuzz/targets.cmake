@@ -2,6 +2,8 @@
 # tests/fuzz/<name>_fuzz.cpp; its seed corpus, a few small files, is tests/fuzz/<name>/.
 set(ORV_FUZZ_TARGETS
   bmp platform/image
+  fnv audio/envelope
   png platform/png
   tga platform/image
+  wav audio/formats
 )
