@@ -107,6 +107,16 @@ TEST(LineAAWide, SpreadsAnAxisLineOverThreePixels) {
   EXPECT_EQ(Column(s, 3), (std::vector<int>{0, 0, 0, 0, (255 * 1366) >> 12, 255, (255 * 1365) >> 12, 0, 0}));
 }
 
+TEST(LineAAWide, WritesOnlyThePixelsInsideTheClip) {
+  TPixelImage image = Blank(10, 10);
+  TPixelSurface s = image.Surface();
+  s.ClipRect = TRect{0, 2, 10, 8};
+  LineAAWide(s, 0, 2 * One, 10 * One, 2 * One, White);  // rows 1, 2, 3
+  LineAAWide(s, 0, 7 * One, 10 * One, 7 * One, White);  // rows 6, 7, 8
+  EXPECT_EQ(Column(s, 5),
+            (std::vector<int>{0, 0, 255, (255 * 1365) >> 12, 0, 0, (255 * 1366) >> 12, 255, 0, 0}));
+}
+
 TEST(LineAA, FarAndNonFiniteCoordinatesStayInsideAndCostLittle) {
   TPixelImage image = Blank(64, 48);
   TPixelSurface s = image.Surface();
