@@ -40,6 +40,10 @@ set(ORV_X86_TESTS
   platform/forms/drag_drop_test.cpp
   platform/forms/form_test.cpp
   platform/forms/test_display.cpp
+  platform/image/antialias_test.cpp
+  platform/image/bmp_test.cpp
+  platform/image/effects_test.cpp
+  platform/image/tga_test.cpp
   platform/os/byte_reader_test.cpp
   platform/os/cpu_test.cpp
   platform/os/file_mapping_test.cpp
@@ -51,4 +55,5 @@ set(ORV_X86_TESTS
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
+  ui/graphics/dib_test.cpp
 )

@@ -1,0 +1,277 @@
+#include "ui/graphics/dib.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/image/antialias.h"
+#include "platform/image/image_errors.h"
+
+namespace orv {
+
+TDIB::TDIB() : Image_(EmptyImage()) { UpdateFields(); }
+
+TDIB::~TDIB() {
+  if (Canvas_) Canvas_->SetHandle(nullptr);
+}
+
+void TDIB::UpdateFields() {
+  const TDIBSharedImage& i = *Image_;
+  BitCount_ = i.BitCount;
+  Height_ = i.Height;
+  Width_ = i.Width;
+  WidthBytes_ = i.WidthBytes;
+  Size_ = i.Size;
+  PixelFormat = i.PixelFormat;
+  ClipRect = TRect{0, 0, Width_, Height_};
+}
+
+void TDIB::SetImage(std::shared_ptr<TDIBSharedImage> Value) {
+  if (Value == Image_) return;
+  if (Canvas_) Canvas_->SetHandle(nullptr);
+  Image_ = std::move(Value);
+  if (Canvas_) Canvas_->SetHandle(Image_->DC);
+  UpdateFields();
+}
+
+void TDIB::CreateSize(int Width, int Height, int BitCount, bool MemoryImage) {
+  SetImage(TDIBSharedImage::NewImage(Width, Height, BitCount, PixelFormat888(), TColorTable{}, MemoryImage));
+  Changed();
+}
+
+void TDIB::SetSize(int Width, int Height, int BitCount) {
+  if (Width == Width_ && Height == Height_ && BitCount == BitCount_ &&
+      SameMasks(NowPixelFormat(), PixelFormat)) {
+    return;
+  }
+  if (Width < 1 || Height < 1) {
+    Clear();
+    return;
+  }
+  SetImage(TDIBSharedImage::NewImage(Width, Height, BitCount, PixelFormat, Image_->ColorTable,
+                                     Image_->MemoryImage));
+  Changed();
+}
+
+void TDIB::SetWidth(int Value) {
+  if (Value < 1) {
+    Clear();
+  } else if (Empty()) {
+    SetSize(Value, std::max(Height_, 1), 8);
+  } else {
+    SetSize(Value, Height_, BitCount_);
+  }
+}
+
+void TDIB::SetHeight(int Value) {
+  if (Value < 1) {
+    Clear();
+  } else if (Empty()) {
+    SetSize(std::max(Width_, 1), Value, 8);
+  } else {
+    SetSize(Width_, Value, BitCount_);
+  }
+}
+
+void TDIB::SetBitCount(int Value) {
+  if (Value < 1) {
+    Clear();
+  } else if (Empty()) {
+    SetSize(std::max(Width_, 1), std::max(Height_, 1), Value);
+  } else {
+    ConvertBitCount(Value);
+  }
+}
+
+void TDIB::Clear() {
+  SetImage(EmptyImage());
+  Changed();
+}
+
+void TDIB::Unique(bool KeepMemoryImage) {
+  if (KeepMemoryImage == Image_->MemoryImage && Image_.use_count() < 2) return;
+  SetImage(TDIBSharedImage::Duplicate(*Image_, KeepMemoryImage && Image_->MemoryImage));
+}
+
+void TDIB::MakeDIBSection() {
+  if (Image_->MemoryImage && !Empty()) SetImage(TDIBSharedImage::Duplicate(*Image_, false));
+}
+
+void TDIB::MakeMemoryImage() {
+  if (!Image_->MemoryImage) SetImage(TDIBSharedImage::Duplicate(*Image_, true));
+}
+
+void TDIB::Assign(TGraphic* Source) {
+  if (Source == nullptr) {
+    Clear();
+  } else if (const auto* dib = dynamic_cast<const TDIB*>(Source)) {
+    SetImage(dib->Image_);
+    Changed();
+  } else {
+    AssignGraphic(*Source);
+  }
+}
+
+void TDIB::AssignGraphic(TGraphic& Source) {
+  SetSize(Source.Width(), Source.Height(), 24);
+  if (Empty()) return;
+  Unique(false);
+  std::memset(Image_->PBits, 0, static_cast<std::size_t>(Size_));
+  GetCanvas().Draw(0, 0, Source);
+  Changed();
+}
+
+std::uint8_t* TDIB::GetPBits() {
+  if (!Image_->MemoryImage) GdiFlush();
+  return Image_->PBits;
+}
+
+std::uint8_t* TDIB::ScanLine(int Y) {
+  if (!Image_->MemoryImage) GdiFlush();
+  return Image_->TopPBits - static_cast<std::ptrdiff_t>(Y) * WidthBytes_;
+}
+
+TColor TDIB::GetPixel(int X, int Y) { return Surface().GetPixel(X, Y); }
+
+TPixelSurface TDIB::Surface() const {
+  TPixelSurface s(Image_->PBits, Width_, Height_, BitCount_, Image_->ColorTable.data(), Image_->PixelFormat);
+  s.ClipRect = ClipRect;
+  return s;
+}
+
+void TDIB::LineAA(int X1, int Y1, int X2, int Y2, std::uint32_t Color) {
+  orv::LineAA(Surface(), X1, Y1, X2, Y2, Color);
+}
+void TDIB::LineAAWide(int X1, int Y1, int X2, int Y2, std::uint32_t Color) {
+  orv::LineAAWide(Surface(), X1, Y1, X2, Y2, Color);
+}
+void TDIB::LineAAFloat(int Mode, std::uint32_t Color, float X1, float Y1, float X2, float Y2) {
+  orv::LineAAFloat(Surface(), Mode, Color, X1, Y1, X2, Y2);
+}
+void TDIB::DiscAA(std::uint32_t Color, float CX, float CY, float InnerRadius, float Radius, float Opacity) {
+  orv::DiscAA(Surface(), Color, CX, CY, InnerRadius, Radius, Opacity);
+}
+void TDIB::ArcMaskAA(const TDIB& Mask, std::uint32_t Color, float CX, float CY, float Angle1, float Angle2,
+                     float Opacity) {
+  orv::ArcMaskAA(Surface(), Mask.Surface(), Color, CX, CY, Angle1, Angle2, Opacity);
+}
+void TDIB::ArcMaskAdd8(const TDIB& Mask, float CX, float CY, float Angle1, float Angle2) {
+  orv::ArcMaskAdd8(Surface(), Mask.Surface(), CX, CY, Angle1, Angle2);
+}
+
+TCanvas& TDIB::GetCanvas() {
+  if (Canvas_ && Canvas_->HandleAllocated()) return *Canvas_;
+  MakeDIBSection();
+  if (Canvas_) Canvas_->SetHandle(nullptr);
+  Canvas_ = std::make_unique<TCanvas>();
+  Canvas_->SetHandle(Image_->DC);
+  // Drawing through the canvas first gets a private section, so shared images stay as they are.
+  Canvas_->OnChanging = [this](TObject&) { Unique(false); };
+  return *Canvas_;
+}
+
+void TDIB::DrawToDC(HDC DC, int X, int Y, const TDIBArea& Area) {
+  if (Empty()) return;
+  if (!Image_->MemoryImage) {
+    BitBlt(DC, X, Y, Area.Width, Area.Height, Image_->DC, Area.Left, Area.Top, SRCCOPY);
+  } else {
+    SetDIBitsToDevice(DC, X, Y, static_cast<DWORD>(Area.Width), static_cast<DWORD>(Area.Height), Area.Left,
+                      Height_ - Area.Height - Area.Top, 0, static_cast<UINT>(Height_), Image_->PBits,
+                      reinterpret_cast<const BITMAPINFO*>(Image_->BitmapInfo.data()), DIB_RGB_COLORS);
+  }
+}
+
+void TDIB::StretchDrawToDC(HDC DC, const TDIBArea& DestArea, const TDIBArea& SrcArea) {
+  if (Empty()) return;
+  if (Image_->MemoryImage) {
+    StretchDIBits(DC, DestArea.Left, DestArea.Top, DestArea.Width, DestArea.Height, SrcArea.Left, SrcArea.Top,
+                  SrcArea.Width, SrcArea.Height, Image_->PBits,
+                  reinterpret_cast<const BITMAPINFO*>(Image_->BitmapInfo.data()), DIB_RGB_COLORS, SRCCOPY);
+  } else {
+    StretchBlt(DC, DestArea.Left, DestArea.Top, DestArea.Width, DestArea.Height, Image_->DC, SrcArea.Left,
+               SrcArea.Top, SrcArea.Width, SrcArea.Height, SRCCOPY);
+  }
+}
+
+void TDIB::Draw(TCanvas& Canvas, const TRect& Rect) {
+  if (Empty()) return;
+  const HDC dc = Canvas.Handle();
+  HPALETTE oldPalette = nullptr;
+  if (Image_->PaletteCount >= 1) {
+    oldPalette = SelectPalette(dc, GetPalette(), FALSE);
+    RealizePalette(dc);
+  }
+  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+  GdiFlush();
+  const int w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
+  if (Image_->MemoryImage) {
+    StretchDIBits(dc, Rect.Left, Rect.Top, w, h, 0, 0, Width_, Height_, Image_->PBits,
+                  reinterpret_cast<const BITMAPINFO*>(Image_->BitmapInfo.data()), DIB_RGB_COLORS,
+                  Canvas.CopyMode());
+  } else {
+    StretchBlt(dc, Rect.Left, Rect.Top, w, h, Image_->DC, 0, 0, Width_, Height_, Canvas.CopyMode());
+  }
+  SetStretchBltMode(dc, oldMode);
+  if (oldPalette != nullptr) SelectPalette(dc, oldPalette, FALSE);
+}
+
+void TDIB::SetColorTable(const TColorTable& Table) {
+  Unique(true);
+  Image_->SetColorTable(Table);
+  Changed();
+}
+
+void TDIB::SetPalette(HPALETTE Value) {
+  std::array<PALETTEENTRY, 256> entries{};
+  GetPaletteEntries(Value, 0, 256, entries.data());
+  DeleteObject(Value);
+  TColorTable table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table[i] = TRGBQuad{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+  }
+  SetColorTable(table);
+}
+
+void TDIB::ReplaceWithPixels(TPixelImage&& Pixels) {
+  std::shared_ptr<TDIBSharedImage> image = TDIBSharedImage::FromPixels(std::move(Pixels));
+  if (!Image_->MemoryImage && image != EmptyImage()) image = TDIBSharedImage::Duplicate(*image, false);
+  SetImage(std::move(image));
+  Changed();
+}
+
+namespace {
+
+struct TScratch {
+  std::unique_ptr<TDIB> Image;
+  bool InUse = false;
+};
+
+TScratch& Scratch() {
+  PaletteManager();  // made first, so that it outlives the scratch image
+  static TScratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
+TDIB* AcquireScratchDIB(int Width, int Height) {
+  TScratch& s = Scratch();
+  if (s.InUse) return std::make_unique<TDIB>(Width, Height, 24, false).release();
+  s.InUse = true;
+  if (!s.Image) {
+    s.Image = std::make_unique<TDIB>(Width, Height, 24, false);
+  } else if (Width > s.Image->Width() || Height > s.Image->Height()) {
+    s.Image->SetSize(Width, Height, 24);
+  }
+  return s.Image.get();
+}
+
+void ReleaseScratchDIB(TDIB* Image) {
+  TScratch& s = Scratch();
+  if (Image == s.Image.get()) {
+    s.InUse = false;
+  } else {
+    std::unique_ptr<TDIB> owned(Image);
+  }
+}
+
+}  // namespace orv
