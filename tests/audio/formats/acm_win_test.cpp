@@ -7,6 +7,7 @@
 
 #include "acm_signal.h"
 #include "audio/formats/acm.h"
+#include "audio/formats/wav_reader.h"
 #include "platform/os/codecs.h"
 
 namespace orv {
@@ -56,6 +57,31 @@ TEST(SystemCodecs, CompressedWavFilesDecodeToTheirTone) {
                                    source.Format()),
               ConvertDone);
     EXPECT_NEAR(sample.Length(), c.Rate / 2, c.Rate / 20);
+    const auto values = sample.Values<std::int16_t>();
+    const std::size_t skip = static_cast<std::size_t>(c.Rate / 50);
+    for (int channel = 0; channel < c.Channels; ++channel) {
+      EXPECT_NEAR(test::Rms(values, c.Channels, channel, skip, c.Rate / 3), ToneRms, ToneRms * 0.12);
+      EXPECT_NEAR(test::ToneFrequency(values, c.Channels, channel, skip, c.Rate / 3, c.Rate), c.Frequency,
+                  c.Frequency * 0.01);
+    }
+  }
+}
+
+// The WAV reader hands data that only a codec reads to the codecs and keeps the file's rate.
+TEST(SystemCodecs, CompressedWavFilesLoadThroughTheReader) {
+  const TDecodeCase cases[] = {
+      {"ima_mono.wav", 1, 22050, 1000, false, 0},
+      {"ima_stereo.wav", 2, 22050, 1000, false, 0},
+      {"gsm.wav", 1, 8000, 440, false, 0},
+  };
+  for (const TDecodeCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    TWAVSample sample;
+    ASSERT_EQ(LoadWAVFile(sample, test::FixturePath(c.File)), WAVLoaded);
+    ASSERT_EQ(sample.NumChans(), c.Channels);
+    EXPECT_EQ(sample.SampleRate(), c.Rate);
+    EXPECT_NEAR(sample.Length(), c.Rate / 2, c.Rate / 20);
+    sample.ConvertFormat(sample.NumChans(), sfInt16, false, false);
     const auto values = sample.Values<std::int16_t>();
     const std::size_t skip = static_cast<std::size_t>(c.Rate / 50);
     for (int channel = 0; channel < c.Channels; ++channel) {
