@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/os/file_stream.h"
+#include "platform/os/wide_path.h"
 
 namespace orv {
 namespace {
@@ -14,17 +15,6 @@ constexpr int TemporaryAttempts = 100;
 constexpr std::size_t MaxPiece = 1u << 30;
 
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-// The path in UTF-16 for the wide calls; empty when it is not valid UTF-8.
-std::wstring WidePath(std::string_view path) {
-  if (path.empty()) return {};
-  const int size = static_cast<int>(path.size());
-  const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
-  if (wide <= 0) return {};
-  std::wstring result(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, result.data(), wide);
-  return result;
-}
 
 }  // namespace
 

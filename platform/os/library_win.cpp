@@ -3,22 +3,9 @@
 #include <string>
 
 #include "platform/os/library.h"
+#include "platform/os/wide_path.h"
 
 namespace orv {
-namespace {
-
-// The path in UTF-16 for the wide loader; empty when it is not valid UTF-8.
-std::wstring WidePath(std::string_view path) {
-  if (path.empty()) return {};
-  const int size = static_cast<int>(path.size());
-  const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
-  if (wide <= 0) return {};
-  std::wstring result(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, result.data(), wide);
-  return result;
-}
-
-}  // namespace
 
 TLibrary TLibrary::Open(std::string_view path) {
   const std::wstring wide = WidePath(path);
