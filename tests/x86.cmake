@@ -45,4 +45,8 @@ set(ORV_X86_TESTS
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
+  ui/base/mouse_capture_test.cpp
+  ui/base/quick_timers_test.cpp
+  ui/base/test_display.cpp
+  ui/base/window_utils_test.cpp
 )
