@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "../../platform/forms/forms_test_support.h"
+#include "platform/forms/application.h"
 
 namespace orv {
 namespace {
@@ -228,6 +229,52 @@ TEST(QuickTimers, TheRepeatTimerStopsOnlyForItsOwnHandlersCode) {
   EXPECT_FALSE(RepeatTimer()->Enabled());
   FinalizeQuickTimers();
   EXPECT_EQ(RepeatTimer(), nullptr);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(QuickTimers, ATimerWindowClassLeftBehindIsReplaced) {
+  FinalizeQuickTimers();
+  // As an earlier load of the library would leave it: the class name with another procedure.
+  WNDCLASSEXW stale{};
+  stale.cbSize = sizeof(stale);
+  stale.lpfnWndProc = DefWindowProcW;
+  stale.hInstance = Application().Instance();
+  stale.lpszClassName = L"TTimerWindow";
+  ASSERT_NE(RegisterClassExW(&stale), 0);
+  TQuickTimer timer;
+  timer.SetInterval(5);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject&) { ++ticks; };
+  timer.SetEnabled(true);
+  EXPECT_TRUE(test::PumpUntil([&] { return ticks >= 1; }));
+}
+
+// The system makes no multimedia timer beyond its longest period.
+TEST(QuickTimers, ATimerThatCannotStartStaysDisabled) {
+  constexpr unsigned TooLong = 1000001;
+  TQuickTimer timer;
+  timer.SetInterval(TooLong);
+  timer.SetEnabled(true);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(timer.TimerID(), 0u);
+  timer.SetInterval(5);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(timer.Enabled());
+  // A running timer whose new interval cannot start is no longer enabled.
+  timer.SetInterval(TooLong);
+  EXPECT_FALSE(timer.Enabled());
+
+  TQuickSharedTimer shared;
+  shared.SetInterval(TooLong);
+  TListener listener;
+  EXPECT_FALSE(shared.AddHandler(MakeQuickMethod<&TListener::Tick>(listener)));
+  EXPECT_EQ(shared.HandlerCount(), 0);
+  EXPECT_FALSE(shared.Enabled());
 }
 
 }  // namespace
