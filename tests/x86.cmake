@@ -39,7 +39,6 @@ set(ORV_X86_TESTS
   platform/forms/dialogs_test.cpp
   platform/forms/drag_drop_test.cpp
   platform/forms/form_test.cpp
-  platform/forms/test_display.cpp
   platform/image/antialias_test.cpp
   platform/image/bmp_test.cpp
   platform/image/effects_test.cpp
@@ -55,5 +54,8 @@ set(ORV_X86_TESTS
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
+  ui/base/mouse_capture_test.cpp
+  ui/base/quick_timers_test.cpp
+  ui/base/window_utils_test.cpp
   ui/graphics/dib_test.cpp
 )
