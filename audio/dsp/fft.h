@@ -117,7 +117,7 @@ class TFFT {
   // taken over when that succeeds; on failure no specification is left and the transforms report
   // errors. True for both kinds whatever happened; false, with nothing changed, for any other kind.
   bool Init(int order, std::uint8_t kind, int hint, int flag);
-  // Drops the specification and both buffers.
+  // Drops the transform specification and both buffers.
   void FreeSpec();
 
   int Order() const noexcept { return order_; }
@@ -129,7 +129,7 @@ class TFFT {
 
   // A new block of Size() values of Kind, owned by the caller.
   TFFTBuffer AllocBuffer() const;
-  // Asks the specification for the work buffer it wants (none when it asks for none or fails);
+  // Asks the transform specification for the work buffer it wants (none when it asks for none or fails);
   // follows every Init.
   void AllocWorkBuffer();
 
