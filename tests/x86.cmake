@@ -55,5 +55,8 @@ set(ORV_X86_TESTS
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
+  ui/controls/quick_controls_test.cpp
+  ui/controls/wallpaper_test.cpp
+  ui/controls/wp_form_test.cpp
   ui/graphics/dib_test.cpp
 )
