@@ -177,6 +177,11 @@ void TWPControlForm::ForwardKey(const TMessage& Message) {
   if (HWND parent = GetParent(Handle())) SendMessageW(parent, Message.Msg, Message.WParam, Message.LParam);
 }
 
+bool TWPControlForm::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  TWPControl::DoMouseWheel(Shift, WheelDelta, MousePos);
+  return true;
+}
+
 void TWPControlForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_KEYDOWN:

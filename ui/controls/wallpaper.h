@@ -68,6 +68,8 @@ class TWPControlForm : public TWPControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyUp(WORD& Key, TShiftState Shift) override;
   void ForwardKey(const TMessage& Message);
+  // Fires `OnMouseWheel` and always reports the wheel handled, so that it stops at the panel.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
 
  private:
   bool KeyLeft_ = false;  // the key handlers left the key as it was

@@ -125,7 +125,9 @@ TEST_F(WallPaperTest, PanelTakesTheWholeWindowAsClientAndKeepsNoRedrawStyles) {
 
 // A host window that records the keys it is sent.
 std::vector<WPARAM> gHostKeys;
+int gHostWheels = 0;
 LRESULT CALLBACK HostProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_MOUSEWHEEL) ++gHostWheels;
   if (Msg == WM_KEYDOWN || Msg == WM_KEYUP) gHostKeys.push_back(WParam);
   return DefWindowProcW(Window, Msg, WParam, LParam);
 }
@@ -151,6 +153,14 @@ TEST(WPControlForm, KeysThatNoHandlerConsumedReachTheHostWindow) {
     SendMessageW(panel.Handle(), WM_KEYDOWN, VK_F3, 1);
     SendMessageW(panel.Handle(), WM_KEYUP, VK_F3, 1);
     EXPECT_EQ(gHostKeys, (std::vector<WPARAM>{VK_F3, VK_F3}));
+    // The wheel stops at the panel, handled or not.
+    int wheels = 0;
+    panel.OnMouseWheel = [&](TObject&, TShiftState, int, TPoint, bool&) { ++wheels; };
+    panel.SetFocus();
+    gHostWheels = 0;
+    SendMessageW(panel.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(10, 10));
+    EXPECT_EQ(wheels, 1);
+    EXPECT_EQ(gHostWheels, 0);
     panel.SetParentWindow(nullptr);
   }
   DestroyWindow(host);

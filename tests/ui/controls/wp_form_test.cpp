@@ -69,6 +69,11 @@ TEST_F(WPFormTest, SizingSnapsToStepsAndCollapsesBelowHalfTheMinimum) {
     else
       EXPECT_EQ(r.left, before.left);
   }
+  // A step of 0 counts as 1.
+  Form.SizeStepX = 0;
+  RECT wide{Form.Left(), Form.Top(), Form.Left() + 131, Form.Top() + Form.Height()};
+  SendMessageW(Form.Handle(), WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&wide));
+  EXPECT_EQ(wide.right - wide.left, 131);
   RECT tall{Form.Left(), Form.Top(), Form.Left() + Form.Width(), Form.Top() + 70};
   SendMessageW(Form.Handle(), WM_SIZING, WMSZ_TOP, reinterpret_cast<LPARAM>(&tall));
   EXPECT_EQ(tall.bottom - tall.top, 68);  // client 60: steps of 5 from 40, the top edge moved
@@ -87,6 +92,26 @@ TEST_F(WPFormTest, CollapsesToItsCaptionAndComesBack) {
   Form.SetCaptionized(false);
   EXPECT_EQ(Form.ClientHeight(), 100);
   EXPECT_EQ(Form.ClientWidth(), 200);
+}
+
+TEST_F(WPFormTest, MaximizedPutsTheBorderOutsideTheWorkArea) {
+  Form.SetBorder(TRect{4, 4, 4, 4});
+  Form.Show();
+  test::Pump();
+  Form.SetMaximized(true);
+  test::Pump();
+  ASSERT_TRUE(Form.Maximized());
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(Form.BoundsRect(), (TRect{work.left - 4, work.top - 4, work.right + 4, work.bottom + 4}));
+  EXPECT_EQ(Form.ClientWidth(), work.right - work.left);
+  EXPECT_FALSE(Form.Sizable);
+  EXPECT_EQ(HitAt(1, 50), HTCLIENT);
+  Form.SetMaximized(false);
+  test::Pump();
+  EXPECT_FALSE(Form.Maximized());
+  EXPECT_EQ(Form.ClientWidth(), 200);
+  EXPECT_TRUE(Form.Sizable);
 }
 
 TEST_F(WPFormTest, TopLevelFormsStayOnTheDesktop) {
