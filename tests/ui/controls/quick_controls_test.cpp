@@ -30,6 +30,19 @@ class TProbe : public TQuickGraphicControl {
   }
 };
 
+// Composes in the scratch image: the parent's background, then a blue square at its corner.
+class TComposer : public TQuickGraphicControl {
+ protected:
+  void Paint() override {
+    const TRect all{0, 0, Width(), Height()};
+    TDIB* image = GetBackgroundDIB(all);
+    ASSERT_NE(image, nullptr);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) image->SetPixel24(x, y, 0x0000FF);
+    PaintScratchDIB(all, image);
+  }
+};
+
 // Records whether the points under its children were inside the clip when it painted.
 class TRecordingPanel : public TQuickCustomControl {
  public:
@@ -124,6 +137,27 @@ TEST_F(QuickControlsTest, RepaintsAtOnceAndShowsTheWallpaperUnderTransparentPixe
     }
   }
   probe.SetParent(nullptr);
+}
+
+TEST_F(QuickControlsTest, ComposesOverTheParentsBackgroundInTheScratchImage) {
+  TWPControl panel;
+  panel.SetParent(&Form);
+  panel.SetBounds(0, 0, 200, 120);
+  TDIBmp bmp;
+  test::MakeCoordinateBitmap(bmp, 40, 40);
+  panel.SetWallPaper(bmp);
+  TComposer composer;
+  composer.SetParent(&panel);
+  composer.SetBounds(50, 20, 30, 20);
+  Form.Show();
+  test::Pump();
+  test::Paint(panel.Handle());
+  TDIB shot;
+  test::Capture(panel.Handle(), shot);
+  EXPECT_EQ(shot.GetPixel24(51, 21), 0x0000FFu);
+  EXPECT_EQ(shot.GetPixel24(60, 30), bmp.GetPixel24(20, 30));  // the panel's (60, 30) in its tile
+  EXPECT_EQ(shot.GetPixel24(79, 39), bmp.GetPixel24(39, 39));
+  composer.SetParent(nullptr);
 }
 
 TEST_F(QuickControlsTest, WindowedControlPaintsNotUnderOpaqueChildren) {

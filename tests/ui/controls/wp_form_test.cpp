@@ -125,6 +125,31 @@ TEST_F(WPFormTest, TopLevelFormsStayOnTheDesktop) {
   EXPECT_EQ(Form.Top(), desktop.Bottom);
 }
 
+class TFakeCaption : public TWPFormCaption {
+ public:
+  std::vector<bool> Told;
+  TColor ActiveColor() const override { return 0x00C000; }
+  void FormActiveChanged(bool Active) override { Told.push_back(Active); }
+};
+
+TEST_F(WPFormTest, TheCaptionBarGivesTheFaceAndHearsOfActivation) {
+  TFakeCaption caption;
+  Form.CaptionBar = &caption;
+  Form.SetBorder(TRect{4, 4, 4, 4});
+  Form.Show();
+  test::Pump();
+  SendMessageW(Form.Handle(), WM_NCACTIVATE, TRUE, 0);
+  SendMessageW(Form.Handle(), WM_NCACTIVATE, FALSE, 0);
+  ASSERT_GE(caption.Told.size(), 2u);
+  EXPECT_EQ(caption.Told.back(), false);
+  EXPECT_EQ(caption.Told[caption.Told.size() - 2], true);
+  RedrawWindow(Form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  HDC dc = GetWindowDC(Form.Handle());
+  EXPECT_EQ(GetPixel(dc, 3, 30), 0x00C000u);
+  ReleaseDC(Form.Handle(), dc);
+  Form.CaptionBar = nullptr;
+}
+
 TEST_F(WPFormTest, ASkinnedFormPaintsItsBorderAndClientFromTheWallpaper) {
   TDIBmp bmp;
   test::MakeCoordinateBitmap(bmp, 60, 40);
