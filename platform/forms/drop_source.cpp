@@ -2,10 +2,10 @@
 
 #include <shlobj.h>
 
-#include <atomic>
 #include <cstring>
 
 #include "platform/forms/application.h"
+#include "platform/forms/com_object.h"
 #include "platform/forms/system_colors.h"
 #include "platform/forms/win_text.h"
 
@@ -39,25 +39,9 @@ bool IsFileFormat(const FORMATETC* Format) {
 }
 
 // Lists the one format the data object offers.
-class TFormatEnumerator final : public IEnumFORMATETC {
+class TFormatEnumerator final : public TComObject<IEnumFORMATETC, &IID_IEnumFORMATETC> {
  public:
   explicit TFormatEnumerator(ULONG Position = 0) : Position_(Position) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
-    if (!Object) return E_POINTER;
-    if (IsEqualIID(Id, IID_IUnknown) || IsEqualIID(Id, IID_IEnumFORMATETC)) {
-      *Object = static_cast<IEnumFORMATETC*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *Object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++References_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --References_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE Next(ULONG Count, FORMATETC* Formats, ULONG* Fetched) override {
     ULONG fetched = 0;
     if (Count > 0 && Formats && Position_ == 0) {
@@ -84,28 +68,11 @@ class TFormatEnumerator final : public IEnumFORMATETC {
 
  private:
   ULONG Position_;
-  std::atomic<ULONG> References_{1};
 };
 
-class TFileDataObject final : public IDataObject {
+class TFileDataObject final : public TComObject<IDataObject, &IID_IDataObject> {
  public:
   explicit TFileDataObject(std::vector<std::string> Files) : Files_(std::move(Files)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
-    if (!Object) return E_POINTER;
-    if (IsEqualIID(Id, IID_IUnknown) || IsEqualIID(Id, IID_IDataObject)) {
-      *Object = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *Object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++References_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --References_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* Format, STGMEDIUM* Medium) override {
     if (!Medium) return E_POINTER;
     if (!IsFileFormat(Format)) return DV_E_FORMATETC;
@@ -142,31 +109,14 @@ class TFileDataObject final : public IDataObject {
 
  private:
   std::vector<std::string> Files_;
-  std::atomic<ULONG> References_{1};
 };
 
 }  // namespace
 
 // The system's partner of a drag: it decides when the drag ends and moves the image with the pointer.
-class TDropSourceObject final : public IDropSource {
+class TDropSourceObject final : public TComObject<IDropSource, &IID_IDropSource> {
  public:
   TDropSourceObject(TDropFileSource& Source, DWORD Buttons) : Source_(Source), Buttons_(Buttons) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
-    if (!Object) return E_POINTER;
-    if (IsEqualIID(Id, IID_IUnknown) || IsEqualIID(Id, IID_IDropSource)) {
-      *Object = static_cast<IDropSource*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *Object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++References_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --References_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL Escape, DWORD KeyState) override {
     if (Escape) return DRAGDROP_S_CANCEL;
     if (KeyState & Buttons_) return S_OK;
@@ -195,7 +145,6 @@ class TDropSourceObject final : public IDropSource {
   TDropFileSource& Source_;
   DWORD Buttons_;
   DWORD Effect_ = DROPEFFECT_NONE;
-  std::atomic<ULONG> References_{1};
 };
 
 TDropFileSource::~TDropFileSource() { ClearImage(); }

@@ -2,9 +2,8 @@
 
 #include <shellapi.h>
 
-#include <atomic>
-
 #include "platform/forms/application.h"
+#include "platform/forms/com_object.h"
 #include "platform/forms/win_control.h"
 #include "platform/forms/win_text.h"
 
@@ -25,27 +24,10 @@ TShiftState DragShiftState(DWORD KeyState) {
 
 // The object the system holds by reference count while the window is registered; it forwards to its
 // component for as long as that lives.
-class TDropTargetObject final : public IDropTarget {
+class TDropTargetObject final : public TComObject<IDropTarget, &IID_IDropTarget> {
  public:
   explicit TDropTargetObject(TDropFileTarget& Target) : Target_(&Target) {}
   void Detach() { Target_ = nullptr; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
-    if (!Object) return E_POINTER;
-    if (IsEqualIID(Id, IID_IUnknown) || IsEqualIID(Id, IID_IDropTarget)) {
-      *Object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *Object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++References_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --References_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* Data, DWORD KeyState, POINTL Point,
                                       DWORD* Effect) override {
@@ -93,7 +75,6 @@ class TDropTargetObject final : public IDropTarget {
   }
 
   TDropFileTarget* Target_;
-  std::atomic<ULONG> References_{1};
 };
 
 TDropFileTarget::TDropFileTarget() = default;
