@@ -107,7 +107,8 @@ enum class TFnvResult {
   Truncated,     // the stream ended before the state did
   BadCount,      // fewer than one point
   BadNumber,     // a time, value or tension that is not finite
-  BadMarker,     // a marker off the points, a loop start not before its end, or an unknown Arp
+  BadMarker,     // a marker off the points, a loop start not before its end, an unknown Arp, or a
+                 // curve that is the deletion mark
   TooLarge,      // more points than memory holds
   WriteFailed,   // the stream or file took fewer bytes than written
   NoFile,        // the file could not be opened or created

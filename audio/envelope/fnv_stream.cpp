@@ -96,6 +96,8 @@ TFnvResult ParseBody(std::span<const std::uint8_t> Body, int Count, int Version,
       return TFnvResult::BadNumber;
     if (!(Options & eoArp)) point.Arp = paNone;
     if (point.Arp > paNext) return TFnvResult::BadMarker;
+    // The deletion mark would make the next packing drop the point, the first and last ones too.
+    if (point.Curve == pcDeleted) return TFnvResult::BadMarker;
   }
   State.Sync = reader.U8();
   for (std::uint8_t& spare : State.SyncSpare) spare = reader.U8();

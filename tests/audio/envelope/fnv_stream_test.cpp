@@ -263,6 +263,15 @@ TEST(FnvStream, DamagedStreamsAreRefusedAndChangeNothing) {
       {"loop start at its end", markers(-1, 1, 1).b, TFnvResult::BadMarker},
       {"loop start without an end", markers(-1, 0, -1).b, TFnvResult::BadMarker},
       {"unknown Arp", markers(-1, -1, -1, 4).b, TFnvResult::BadMarker},
+      {"curve is the deletion mark",
+       Le{}.i32(EnvKindBase)
+           .i32(2)
+           .i32(2)
+           .point(0, 0, 0, pcDeleted)
+           .point(1, 1, 0)
+           .settings(0, -1, -1, -1, -1)
+           .b,
+       TFnvResult::BadMarker},
   };
   TCustomMEnvelope e;
   Fill(e);
