@@ -61,7 +61,10 @@ endmacro()
 function(orv_add_layer folder below previous)
   orv_layer_target(${folder} target)
   set(view ${ORV_VIEWS}/${target})
-  foreach(visible IN LISTS below ITEMS ${folder})
+  # The folder itself first: a layer nested in it (host/engine in host) is then already visible
+  # through its link.
+  set(visible_folders ${folder} ${below})
+  foreach(visible IN LISTS visible_folders)
     get_filename_component(parent ${view}/${visible} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
     if(NOT EXISTS ${view}/${visible})
