@@ -1,6 +1,7 @@
 #include "ui/graphics/dib.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/image/antialias.h"
@@ -117,6 +118,56 @@ void TDIB::AssignGraphic(TGraphic& Source) {
   Unique(false);
   std::memset(Image_->PBits, 0, static_cast<std::size_t>(Size_));
   GetCanvas().Draw(0, 0, Source);
+  Changed();
+}
+
+namespace {
+
+// A bitmap selected into a memory device context for as long as the scope lasts.
+struct TSelectedBitmap {
+  explicit TSelectedBitmap(HBITMAP Bitmap) : DC(CreateCompatibleDC(nullptr)), Old(SelectObject(DC, Bitmap)) {}
+  TSelectedBitmap(const TSelectedBitmap&) = delete;
+  TSelectedBitmap& operator=(const TSelectedBitmap&) = delete;
+  ~TSelectedBitmap() {
+    SelectObject(DC, Old);
+    DeleteDC(DC);
+  }
+  HDC DC;
+  HGDIOBJ Old;
+};
+
+}  // namespace
+
+void TDIB::AssignBitmap(HBITMAP Bitmap, HPALETTE Palette) {
+  DIBSECTION section{};
+  const int filled = GetObjectW(Bitmap, sizeof section, &section);
+  if (filled == 0) throw EInvalidGraphic("Bitmap image is not valid");
+  const bool isSection = filled == static_cast<int>(sizeof section) && section.dsBm.bmBits != nullptr;
+  const BITMAP& bitmap = section.dsBm;
+  const int bits = bitmap.bmBitsPixel * bitmap.bmPlanes;
+
+  const TSelectedBitmap selected(Bitmap);
+  const HDC memory = selected.DC;
+  TColorTable table{};
+  if (isSection) {
+    GetDIBColorTable(memory, 0, static_cast<UINT>(table.size()), reinterpret_cast<RGBQUAD*>(table.data()));
+  } else if (Palette != nullptr) {
+    std::array<PALETTEENTRY, 256> entries{};
+    GetPaletteEntries(Palette, 0, static_cast<UINT>(entries.size()), entries.data());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      table[i] = TRGBQuad{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    }
+  }
+  if (isSection) {
+    PixelFormat =
+        bits >= 9 && bits <= 23
+            ? MakeDIBPixelFormatMask(section.dsBitfields[0], section.dsBitfields[1], section.dsBitfields[2])
+            : PixelFormat888();
+  } else {
+    PixelFormat = bits == 16 ? PixelFormat555() : PixelFormat888();
+  }
+  SetImage(TDIBSharedImage::NewImage(bitmap.bmWidth, bitmap.bmHeight, bits, PixelFormat, table, false));
+  BitBlt(GetCanvas().Handle(), 0, 0, Width_, Height_, memory, 0, 0, SRCCOPY);
   Changed();
 }
 

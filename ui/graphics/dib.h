@@ -141,6 +141,9 @@ class TDIB : public TGraphic {
   // Nil clears; a bitmap shares its image; other graphics are drawn into a 24-bit copy.
   virtual void Assign(TGraphic* Source);
   void AssignGraphic(TGraphic& Source);
+  // A GDI bitmap, drawn into an image of its own depth: the colour table from a section's table or
+  // from Palette, the masks of a section's bit fields between 9 and 23 bits.
+  void AssignBitmap(HBITMAP Bitmap, HPALETTE Palette = nullptr);
 
   // Pixels: the first two flush GDI first.
   std::uint8_t* GetPBits();

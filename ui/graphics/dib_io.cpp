@@ -1,11 +1,13 @@
 // The stored forms of a bitmap: packed data, bitmap files, Targa and PNG files, the clipboard.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/image/bmp.h"
 #include "platform/image/image_errors.h"
 #include "platform/image/tga.h"
+#include "platform/os/byte_reader.h"
 #include "platform/os/utf16.h"
 #include "platform/png/png.h"
 #include "ui/graphics/dib.h"
@@ -133,13 +135,134 @@ void TDIB::LoadTGAFile(const std::string& FileName) {
   Changed();
 }
 
+namespace {
+
+// A picture that GDI draws for us: an icon or a metafile, sized in screen pixels.
+class TGdiPicture final : public TGraphic {
+ public:
+  ~TGdiPicture() override {
+    if (Icon_ != nullptr) DestroyIcon(Icon_);
+    if (Metafile_ != nullptr) DeleteEnhMetaFile(Metafile_);
+  }
+  static std::unique_ptr<TGdiPicture> LoadIcon(const std::string& FileName);
+  static std::unique_ptr<TGdiPicture> LoadEnhanced(const std::string& FileName);
+  static std::unique_ptr<TGdiPicture> LoadPlaceable(const std::string& FileName);
+
+  int Width() const override { return Width_; }
+  int Height() const override { return Height_; }
+  bool Empty() const override { return Icon_ == nullptr && Metafile_ == nullptr; }
+  void Draw(TCanvas& Canvas, const TRect& Rect) override {
+    if (Icon_ != nullptr) {
+      DrawIconEx(Canvas.Handle(), Rect.Left, Rect.Top, Icon_, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top,
+                 0, nullptr, DI_NORMAL);
+    } else if (Metafile_ != nullptr) {
+      const RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+      PlayEnhMetaFile(Canvas.Handle(), Metafile_, &r);
+    }
+  }
+
+ private:
+  // Metafile frames are kept in hundredths of a millimetre.
+  static int ScreenPixels(int Hundredths) {
+    const HDC screen = ::GetDC(nullptr);
+    const int perInch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(Hundredths, perInch, 2540);
+  }
+  void TakeMetafile(HENHMETAFILE Metafile) {
+    Metafile_ = Metafile;
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(Metafile, sizeof header, &header);
+    Width_ = ScreenPixels(header.rclFrame.right - header.rclFrame.left);
+    Height_ = ScreenPixels(header.rclFrame.bottom - header.rclFrame.top);
+  }
+
+  HICON Icon_ = nullptr;
+  HENHMETAFILE Metafile_ = nullptr;
+  int Width_ = 0;
+  int Height_ = 0;
+};
+
+std::unique_ptr<TGdiPicture> TGdiPicture::LoadIcon(const std::string& FileName) {
+  ReadFile(FileName);  // the file errors, as for every other picture
+  const std::u16string wide = Utf8ToUtf16(FileName);
+  auto picture = std::make_unique<TGdiPicture>();
+  picture->Icon_ = static_cast<HICON>(
+      LoadImageW(nullptr, reinterpret_cast<const wchar_t*>(wide.c_str()), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+  if (picture->Icon_ == nullptr) throw EInvalidGraphic("Icon image is not valid");
+  ICONINFO info{};
+  if (GetIconInfo(picture->Icon_, &info) != 0) {
+    BITMAP bitmap{};
+    GetObjectW(info.hbmMask, sizeof bitmap, &bitmap);
+    picture->Width_ = bitmap.bmWidth;
+    picture->Height_ = info.hbmColor != nullptr ? bitmap.bmHeight : bitmap.bmHeight / 2;
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
+  return picture;
+}
+
+std::unique_ptr<TGdiPicture> TGdiPicture::LoadEnhanced(const std::string& FileName) {
+  const std::vector<std::uint8_t> bytes = ReadFile(FileName);
+  const HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+  if (metafile == nullptr) throw EInvalidGraphic("Metafile is not valid");
+  auto picture = std::make_unique<TGdiPicture>();
+  picture->TakeMetafile(metafile);
+  return picture;
+}
+
+// A placeable metafile: a 22-byte header with the picture's bounds and units per inch before the
+// records of an old-style metafile.
+std::unique_ptr<TGdiPicture> TGdiPicture::LoadPlaceable(const std::string& FileName) {
+  constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+  constexpr std::size_t kHeaderBytes = 22;
+  const std::vector<std::uint8_t> bytes = ReadFile(FileName);
+  ByteReader header(bytes);
+  if (header.Remaining() < kHeaderBytes || header.U32LE() != kPlaceableKey) {
+    throw EInvalidGraphic("Metafile is not valid");
+  }
+  header.Skip(2);  // the handle, unused on disk
+  const auto coordinate = [&header] { return static_cast<int>(static_cast<std::int16_t>(header.U16LE())); };
+  const int left = coordinate(), top = coordinate(), right = coordinate(), bottom = coordinate();
+  const int perInch = header.U16LE();
+  if (perInch == 0 || right <= left || bottom <= top) throw EInvalidGraphic("Metafile is not valid");
+  METAFILEPICT mapping{MM_ANISOTROPIC, MulDiv(right - left, 2540, perInch),
+                       MulDiv(bottom - top, 2540, perInch), nullptr};
+  const HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(bytes.size() - kHeaderBytes),
+                                                   bytes.data() + kHeaderBytes, nullptr, &mapping);
+  if (metafile == nullptr) throw EInvalidGraphic("Metafile is not valid");
+  auto picture = std::make_unique<TGdiPicture>();
+  picture->TakeMetafile(metafile);
+  return picture;
+}
+
+}  // namespace
+
+// The pictures that are neither bitmaps, PNG nor Targa files: the device-independent bitmap files
+// that this module registers, icons and metafiles. They come as a 24-bit copy, memory-only.
 void TDIB::LoadPictureFile(const std::string& FileName) {
-  // The one other picture kind registered here is the device-independent bitmap itself.
   const std::string ext = UpperExtension(FileName);
-  if (ext != ".DIB") throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
-  TPixelImage pixels;
-  if (ReadBmpFile(ReadFile(FileName), pixels)) ReplaceWithPixels(std::move(pixels));
-  MakeMemoryImage();
+  if (ext == ".DIB") {
+    TPixelImage pixels;
+    if (ReadBmpFile(ReadFile(FileName), pixels)) ReplaceWithPixels(std::move(pixels));
+    MakeMemoryImage();
+    return;
+  }
+  std::unique_ptr<TGdiPicture> picture;
+  if (ext == ".ICO") {
+    picture = TGdiPicture::LoadIcon(FileName);
+  } else if (ext == ".EMF") {
+    picture = TGdiPicture::LoadEnhanced(FileName);
+  } else if (ext == ".WMF") {
+    picture = TGdiPicture::LoadPlaceable(FileName);
+  } else {
+    throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
+  }
+  TDIB copy;
+  copy.AssignGraphic(*picture);
+  copy.MakeMemoryImage();
+  SetImage(copy.Image_);
+  Changed();
 }
 
 TGlobalMemoryStream::TGlobalMemoryStream(HGLOBAL Handle)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include "../../platform/image/image_files.h"
 #include "../../platform/png/png_writer.h"
 #include "platform/image/image_errors.h"
+#include "platform/image/pixel_format.h"
+#include "platform/os/utf16.h"
 
 namespace orv {
 namespace {
@@ -274,6 +277,167 @@ TEST(DIB, PrimitivesDrawThroughTheBitmapsClipRect) {
   dib.LineAA(0, 2 * 4096, 10 * 4096, 2 * 4096, 0xFFFFFF);
   EXPECT_EQ(dib.GetPixel24(4, 2), 0xFFFFFFu);
   EXPECT_EQ(dib.GetPixel24(5, 2), 0u);
+}
+
+// A section of the given depth; 16 bits use the 5-6-5 bit fields.
+HBITMAP MakeSection(int Width, int Height, int BitCount, void** Bits) {
+  struct {
+    BITMAPINFOHEADER Header;
+    std::uint32_t Extra[256];
+  } info{};
+  info.Header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER),
+                                 Width,
+                                 -Height,
+                                 1,
+                                 static_cast<WORD>(BitCount),
+                                 static_cast<DWORD>(BitCount == 16 ? BI_BITFIELDS : BI_RGB)};
+  if (BitCount == 16) {
+    info.Extra[0] = 0xF800;
+    info.Extra[1] = 0x07E0;
+    info.Extra[2] = 0x001F;
+  } else if (BitCount == 8) {
+    info.Header.biClrUsed = 256;
+    for (std::uint32_t i = 0; i < 256; ++i) info.Extra[i] = i * 0x010101;
+    info.Extra[7] = 0x00336699;
+  }
+  return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, Bits, nullptr, 0);
+}
+
+TEST(DIB, GdiBitmapsKeepTheirDepthMasksAndColors) {
+  void* bits = nullptr;
+  const HBITMAP sixteen = MakeSection(3, 2, 16, &bits);
+  static_cast<std::uint16_t*>(bits)[5] = 0xF81F;  // magenta at (1, 1) in 5-6-5, rows of 8 bytes
+  TDIB dib;
+  dib.AssignBitmap(sixteen);
+  DeleteObject(sixteen);
+  ASSERT_EQ(dib.BitCount(), 16);
+  EXPECT_EQ(dib.NowPixelFormat().GBitMask, 0x07E0u);
+  std::uint32_t r = 0, g = 0, b = 0;
+  std::uint16_t stored = 0;
+  std::memcpy(&stored, dib.PixelAddr8(2, 1), sizeof stored);  // bytes 2 and 3 of the top-counted row 1
+  UnpackDIBPixel(dib.NowPixelFormat(), stored, r, g, b);
+  EXPECT_EQ((std::array{r, g, b}), (std::array{255u, 0u, 255u}));
+
+  const HBITMAP eight = MakeSection(2, 2, 8, &bits);
+  static_cast<std::uint8_t*>(bits)[1] = 7;
+  dib.AssignBitmap(eight);
+  DeleteObject(eight);
+  ASSERT_EQ(dib.BitCount(), 8);
+  EXPECT_EQ(dib.ColorTable()[7], (TRGBQuad{0x99, 0x66, 0x33, 0}));
+  EXPECT_EQ(*dib.PixelAddr8(1, 0), 7);
+  EXPECT_EQ(dib.GetPixel(1, 1), 0x996633u);  // counted from the bottom row, a colour through the table
+
+  // A plain bitmap of the screen's depth: 32 bits under an X server of 24-bit colour.
+  const HDC screen = GetDC(nullptr);
+  const HBITMAP plain = CreateCompatibleBitmap(screen, 4, 4);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HGDIOBJ old = SelectObject(memory, plain);
+  const RECT all{0, 0, 4, 4};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetPixel(memory, 2, 3, RGB(0x10, 0x80, 0xF0));
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  const int depth = GetDeviceCaps(screen, BITSPIXEL);
+  ReleaseDC(nullptr, screen);
+  dib.AssignBitmap(plain);
+  DeleteObject(plain);
+  EXPECT_EQ(dib.BitCount(), depth);
+  if (depth >= 24) {
+    EXPECT_EQ(dib.GetPixel(2, 0), 0xF08010u);  // RGB(0x10, 0x80, 0xF0)
+    EXPECT_EQ(dib.GetPixel(0, 3), 0xFFFFFFu);
+  }
+  EXPECT_THROW(dib.AssignBitmap(nullptr), EInvalidGraphic);
+  EXPECT_EQ(dib.Width(), 4);
+}
+
+// A 4 x 4 icon of 32-bit colour: one colour, opaque.
+Bytes IconFile(std::uint32_t Color) {
+  Bytes file{0, 0, 1, 0, 1, 0, 4, 4, 0, 0, 1, 0, 32, 0};
+  const std::uint32_t imageBytes = 40 + 4 * 4 * 4 + 4 * 4;
+  for (const std::uint32_t v : {imageBytes, 22u}) {
+    for (int k = 0; k < 4; ++k) file.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+  }
+  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 4, 8, 1, 32, BI_RGB};
+  const auto* h = reinterpret_cast<const std::uint8_t*>(&header);
+  file.insert(file.end(), h, h + sizeof header);
+  for (int i = 0; i < 16; ++i) {
+    for (int k = 0; k < 3; ++k) file.push_back(static_cast<std::uint8_t>(Color >> (8 * k)));
+    file.push_back(0xFF);
+  }
+  file.insert(file.end(), 16, 0);  // an AND mask that hides nothing
+  return file;
+}
+
+// The records of an old-style metafile with a placeable header in front, bounds in pixels at 96 per inch.
+Bytes PlaceableMetafile(int Width, int Height, COLORREF Color) {
+  const HDC recorder = CreateMetaFileW(nullptr);
+  const HBRUSH brush = CreateSolidBrush(Color);
+  const RECT all{0, 0, Width, Height};
+  SetWindowExtEx(recorder, Width, Height, nullptr);
+  FillRect(recorder, &all, brush);
+  DeleteObject(brush);
+  const HMETAFILE metafile = CloseMetaFile(recorder);
+  Bytes records(GetMetaFileBitsEx(metafile, 0, nullptr));
+  GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
+  DeleteMetaFile(metafile);
+  std::array<std::uint16_t, 11> header{
+      0xCDD7, 0x9AC6, 0, 0, 0, static_cast<std::uint16_t>(Width), static_cast<std::uint16_t>(Height),
+      96,     0,      0, 0};
+  for (std::size_t i = 0; i < 10; ++i) header[10] ^= header[i];
+  Bytes file;
+  for (const std::uint16_t word : header) {
+    file.push_back(static_cast<std::uint8_t>(word));
+    file.push_back(static_cast<std::uint8_t>(word >> 8));
+  }
+  file.insert(file.end(), records.begin(), records.end());
+  return file;
+}
+
+TEST(DIB, IconsAndMetafilesBecomeTwentyFourBitCopies) {
+  const std::string dir = testing::TempDir();
+  const std::string icon = dir + "mark.ico", enhanced = dir + "mark.emf", placeable = dir + "mark.wmf";
+  WriteFile(icon, IconFile(0x2040C0));
+  WriteFile(placeable, PlaceableMetafile(20, 10, RGB(0xC0, 0x40, 0x20)));
+  {
+    const HDC screen = GetDC(nullptr);
+    const int perInch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const RECT frame{0, 0, MulDiv(30, 2540, perInch), MulDiv(12, 2540, perInch)};
+    const std::u16string path = Utf8ToUtf16(enhanced);
+    const HDC recorder =
+        CreateEnhMetaFileW(nullptr, reinterpret_cast<const wchar_t*>(path.c_str()), &frame, nullptr);
+    const HBRUSH brush = CreateSolidBrush(RGB(0x20, 0xC0, 0x40));
+    const RECT all{0, 0, 30, 12};
+    FillRect(recorder, &all, brush);
+    DeleteObject(brush);
+    DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
+  }
+  struct TCase {
+    const std::string& File;
+    int Width, Height;
+    std::uint32_t Middle;
+  };
+  for (const TCase& c :
+       {TCase{icon, 4, 4, 0x2040C0}, TCase{enhanced, 30, 12, 0x20C040}, TCase{placeable, 20, 10, 0xC04020}}) {
+    SCOPED_TRACE(c.File);
+    TDIB dib;
+    dib.LoadFromFile(c.File);
+    ASSERT_EQ(dib.BitCount(), 24);
+    EXPECT_NEAR(dib.Width(), c.Width, 1);
+    EXPECT_NEAR(dib.Height(), c.Height, 1);
+    EXPECT_EQ(dib.GetPixel24(dib.Width() / 2, dib.Height() / 2), c.Middle);
+    EXPECT_TRUE(dib.Image().MemoryImage);
+  }
+
+  TDIB kept(2, 2, 24, true);
+  WriteFile(dir + "broken.emf", Bytes(64, 0x55));
+  WriteFile(dir + "broken.ico", Bytes(6, 0));
+  EXPECT_THROW(kept.LoadFromFile(dir + "broken.emf"), EInvalidGraphic);
+  EXPECT_THROW(kept.LoadFromFile(dir + "broken.ico"), EInvalidGraphic);
+  EXPECT_THROW(kept.LoadFromFile(dir + "mark.xyz"), EInvalidGraphic);
+  EXPECT_EQ(kept.Width(), 2);
+  for (const std::string& f : {icon, enhanced, placeable, dir + "broken.emf", dir + "broken.ico"})
+    std::remove(f.c_str());
 }
 
 }  // namespace
