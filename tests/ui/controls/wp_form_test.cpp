@@ -189,5 +189,34 @@ TEST_F(WPFormTest, ASkinnedFormPaintsItsBorderAndClientFromTheWallpaper) {
   EXPECT_NE(shot.GetPixel24(1, 20), shot.GetPixel24(w - 2, 20));  // light and dark sides
 }
 
+TEST(WPFormSizing, NoFlickerSizingLocksTheParentUntilTheSizingMessageIsDone) {
+  TForm parent;
+  parent.SetBounds(0, 0, 400, 300);
+  TWPForm child;
+  child.SetParent(&parent);
+  child.SetBounds(10, 10, 200, 100);
+  child.Options |= wpNoFlickerSizing;
+  child.MaxClientWidth = child.MaxClientHeight = 1000;
+  child.HandleNeeded();
+  TForm other;
+  other.HandleNeeded();
+
+  // Only one window at a time can have its updating locked, which shows whose is.
+  RECT same{child.Left(), child.Top(), child.Left() + child.Width(), child.Top() + child.Height()};
+  SendMessageW(child.Handle(), WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&same));
+  ASSERT_TRUE(LockWindowUpdate(other.Handle()));  // an unchanged size locks nothing
+  LockWindowUpdate(nullptr);
+
+  RECT wider = same;
+  wider.right += 40;
+  SendMessageW(child.Handle(), WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&wider));
+  EXPECT_FALSE(LockWindowUpdate(other.Handle()));
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, child.Handle(), WM_WPUNLOCKUPDATE, WM_WPUNLOCKUPDATE, PM_REMOVE));
+  DispatchMessageW(&message);
+  EXPECT_TRUE(LockWindowUpdate(other.Handle()));
+  LockWindowUpdate(nullptr);
+}
+
 }  // namespace
 }  // namespace orv
