@@ -63,9 +63,6 @@ class TQuickGraphicControl : public TGraphicControl {
   TRect ClientRect_;
 };
 
-// The base of the plain displays: clicks fall through to the parent where the class says so.
-class TNoClicksGraphicControl : public TQuickGraphicControl {};
-
 class TQuickWinControl : public TWinControl {
  public:
   // R (client coordinates) is painted by the next paint message, without erasing.
