@@ -42,6 +42,25 @@ int ChooseOrder(int impulseFrames, std::int64_t span) {
   return best;
 }
 
+// Output gets Chans float channels and Frames frames, not zeroed; a block it already has is kept
+// where it is large enough, since a filter is often run again over the same range.
+bool SizeOutput(TWAVSample& output, int chans, int frames) {
+  if (output.NumChans() != chans || output.Format() != sfFloat32) {
+    output.FreeData();
+    output.SetFormat(static_cast<std::uint8_t>(chans), sfFloat32);
+  }
+  try {
+    if (output.Length() < frames) {
+      output.InsertFrames(output.Length(), frames - output.Length(), false);
+    } else if (output.Length() > frames) {
+      output.DeleteRange(frames, output.Length() - 1, false);
+    }
+  } catch (const EOutOfMemory&) {
+    return false;
+  }
+  return output.Length() == frames;
+}
+
 }  // namespace
 
 TFFTFilter::TFFTFilter() { Reset(); }
@@ -60,10 +79,21 @@ void TFFTFilter::Reset() {
   MatchLevel = false;
 }
 
+bool TFFTFilter::InitFFT(int Order, int Flag) {
+  if (FFT.HasSpec() && FFT.Order() == Order && FFT.Kind() == FFTSingle && fftFlag_ == Flag) return true;
+  FFT.Init(Order, FFTSingle, SigHintAccurate, Flag);
+  FFT.AllocWorkBuffer();
+  fftFlag_ = Flag;
+  return FFT.HasSpec() && FFT.Order() == Order;
+}
+
 void TFFTFilter::Filter(int& First, int& Last) {
-  // Without an impulse nothing is filtered, and no earlier result is left for Mix to use.
-  Output.FreeData();
-  if (!Target || Impulse.Length() == 0) return;
+  // Without a result no earlier one is left for Mix to use.
+  if (!Convolve(First, Last)) Output.FreeData();
+}
+
+bool TFFTFilter::Convolve(int& First, int& Last) {
+  if (!Target || Impulse.Length() == 0) return false;
   TWAVSample& target = *Target;
 
   target.MakeWritable();
@@ -78,32 +108,30 @@ void TFFTFilter::Filter(int& First, int& Last) {
     Last = Round(Last * ratio);
   }
   target.ClampRange(First, Last);
-  if (target.Length() == 0) return;
+  if (target.Length() == 0) return false;
 
   ProgressCaption = "Filtering...";
   const int impulseFrames = Impulse.Length();
   const std::int64_t a = static_cast<std::int64_t>(First) - Latency;
   const std::int64_t b = static_cast<std::int64_t>(Last) - std::min(Latency, 0);
   const std::int64_t span = b - a + 1;
-  FFT.Init(ChooseOrder(impulseFrames, span), FFTSingle, SigHintAccurate, FFTDivInvByN);
-  FFT.AllocWorkBuffer();
-  if (!FFT.HasSpec()) return;
+  if (!InitFFT(ChooseOrder(impulseFrames, span), FFTDivInvByN)) return false;
   const int n = FFT.Size();
   const int hop = n - impulseFrames + 1;
 
   const int chans = target.NumChans();
   const int impulseChans = Impulse.NumChans();
   TFilterBlocks blocks(n, impulseChans, chans);
-  if (!blocks) return;
+  if (!blocks) return false;
 
   // The impulse spectra, once per call; a mono impulse serves both channels.
   ReadChannels(Impulse, 0, blocks.Spectra(), n);
   for (int c = 0; c < impulseChans; ++c) FFT.Forward(blocks.Spectrum(c), blocks.Spectrum(c));
 
   const std::int64_t outFrames = (span + hop - 1) / hop * hop;
-  Output.SetFormat(target.NumChans(), sfFloat32);
+  if (outFrames * chans > MaxFilterValues || !SizeOutput(Output, chans, static_cast<int>(outFrames)))
+    return false;
   Output.SetSampleRate(target.SampleRate(), 0);
-  if (outFrames * chans > MaxFilterValues || !Output.SetLength(static_cast<int>(outFrames), false)) return;
 
   const int outLength = Output.Length();
   for (std::int64_t p64 = a; p64 <= b; p64 += hop) {
@@ -125,6 +153,8 @@ void TFFTFilter::Filter(int& First, int& Last) {
     blocks.WriteValid(Output, o, impulseFrames - 1, hop);
     DoProgress(this, o, outLength);
   }
+  Output.Changed();
+  return true;
 }
 
 void TFFTFilter::Mix(int First, int& Last) {

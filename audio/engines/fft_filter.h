@@ -62,11 +62,18 @@ class TFFTFilter {
   bool ZeroBefore = true;    // input before the range counts as silence
   bool ZeroAfter = true;     // input after the range counts as silence
   bool MatchLevel = false;   // the wet gain gives the result the RMS level of the original range
+  // The transform; set up again only when a call needs another size or scaling than the last one.
   TFFT FFT;
 
  private:
   // Float, the working rate R, then ImpulseGain and the trimmed silence.
   void PrepareImpulse();
+  // The filtering itself; false when nothing could be filtered.
+  bool Convolve(int& First, int& Last);
+  // FFT in single precision for 2^Order points with that scaling, with its work buffer.
+  bool InitFFT(int Order, int Flag);
+
+  int fftFlag_ = 0;  // the scaling FFT was last set up with
 };
 
 }  // namespace orv

@@ -77,7 +77,7 @@ void TFFTFilter::LoadImpulse(TWAVSample& Sample) {
   PrepareImpulse();
   // After the energy was measured: an impulse of equal values keeps the gain of its values.
   Impulse.Center(0, Impulse.Length() - 1);
-  Latency = ImpulseStart + Impulse.Length() - 1;
+  Latency = Impulse.Length() > 0 ? ImpulseStart + Impulse.Length() - 1 : 0;
 }
 
 void TFFTFilter::NoiseImpulse(int Frames) {

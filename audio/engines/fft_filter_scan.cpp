@@ -19,9 +19,7 @@ constexpr float ProfileScale = 200.0f;
 }  // namespace
 
 void TFFTFilter::ScanSpectrum(int First, int Last, TWAVSample& Profile) {
-  FFT.Init(FFTOrder(Profile.Length() - 1) + 1, FFTSingle, SigHintAccurate, FFTNoDivByAny);
-  FFT.AllocWorkBuffer();
-  if (!FFT.HasSpec()) {
+  if (!InitFFT(FFTOrder(Profile.Length() - 1) + 1, FFTNoDivByAny)) {
     Profile.Silence(0, Profile.Length() - 1);
     return;
   }
