@@ -453,6 +453,40 @@ TEST(FFTFilter, FilteringReportsProgressUnderItsCaptions) {
   }
 }
 
+// What one call leaves behind (the transform's set-up, the output block) never reaches the next.
+TEST(FFTFilter, AFilterUsedAgainGivesWhatAFreshOneGives) {
+  const std::vector<float> h = Noise(600, 10);
+  TWAVSample impulse;
+  Fill(impulse, 1, Rate, h);
+  TWAVSample first;
+  Fill(first, 2, Rate, Noise(120000, 11));
+  TFFTFilter used;
+  used.SetTarget(&first);
+  TWAVSample profile;
+  Fill(profile, 1, Rate, std::vector<float>(32769, 0.0f));  // the filter's transform size
+  used.ScanSpectrum(0, 50000, profile);
+  used.LoadImpulse(impulse);
+  FilterAndMix(used, 0, 119999);
+
+  struct Range {
+    int first, last;
+  };
+  for (const Range r : {Range{100, 2099}, {0, 69999}, {5, 30000}}) {
+    const std::vector<float> x = Noise(70000, 12);
+    TWAVSample again, fresh;
+    Fill(again, 2, Rate, x);
+    Fill(fresh, 2, Rate, x);
+    used.SetTarget(&again);
+    used.LoadImpulse(impulse);
+    TFFTFilter other;
+    other.SetTarget(&fresh);
+    other.LoadImpulse(impulse);
+    EXPECT_EQ(FilterAndMix(used, r.first, r.last), FilterAndMix(other, r.first, r.last));
+    EXPECT_EQ(used.Output.Length(), other.Output.Length());
+    EXPECT_EQ(ValuesOf(again), ValuesOf(fresh)) << r.first << ".." << r.last;
+  }
+}
+
 TEST(FFTFilter, AnImpulseOfEqualValuesLosesItsDcButKeepsItsGain) {
   TWAVSample impulse;
   Fill(impulse, 2, Rate, std::vector<float>(8, 0.5f));
