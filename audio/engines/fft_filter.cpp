@@ -164,7 +164,9 @@ void TFFTFilter::Mix(int First, int& Last) {
   ProgressMsg(this, "Mixing...", 0, 0);
   target.ClampRange(First, Last);
   // Output may be shorter than the range asked for: only what it holds is mixed.
-  Last = std::min(Last, First + Output.Length() - 1);
+  const std::int64_t outputEnd =
+      std::min<std::int64_t>(static_cast<std::int64_t>(First) + Output.Length() - 1, MaxFilterValues);
+  Last = static_cast<int>(std::min<std::int64_t>(Last, outputEnd));
 
   float gain = Wet;
   if (MatchLevel) {
@@ -178,8 +180,8 @@ void TFFTFilter::Mix(int First, int& Last) {
   const int rangeEnd = Last;
   // A negative latency moves the wet signal earlier; the tail is never shorter than nothing.
   if (AddTail)
-    Last = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(Last) + std::max(Latency, 0),
-                                                   static_cast<std::int64_t>(First) + Output.Length() - 1));
+    Last = static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(Last) + std::max(Latency, 0), outputEnd));
   if (Last >= target.Length()) target.InsertSilence(target.Length(), Last);
 
   if (gain != 1.0f) Output.Amplify(0, Last - First, gain);
