@@ -175,7 +175,7 @@ void TCircleWheel::Paint() {
   if (!image) return;
 
   const bool back = Back && !Back->Glyph().Empty() && Back->Glyph().DrawMode == TDIBmpDrawMode::dmNormal;
-  if (!back || Back->Glyph().Width() < w || Back->Glyph().Height() < h) DrawParentBackground(all, *image);
+  if (!back || Back->Glyph().Width() < w || Back->Glyph().Height() < h) DrawWheelBackground(all, *image);
   if (back) {
     TDIBmp& strip = Back->Glyph();
     strip.DrawToDC(image->GetDC(), 0, 0, TDIBArea{0, 0, strip.Width(), strip.Height()});

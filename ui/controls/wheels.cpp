@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/forms/system_colors.h"
+#include "ui/base/frame_painters.h"
 #include "ui/base/mouse_capture.h"
 #include "ui/base/quick_timers.h"
 
@@ -84,6 +86,12 @@ float TCustomWheel::ValueFraction() const {
   if (Max <= Min) return 0.0f;
   return static_cast<float>(static_cast<double>(std::int64_t{Value_} - Min) /
                             static_cast<double>(std::int64_t{Max} - Min));
+}
+
+void TCustomWheel::DrawWheelBackground(const TRect& Area, TDIB& Image) {
+  if (!(QuickFlags & qfCanvasBackground))
+    FillRectColor(Image.GetDC(), Area, GetParentColor(*this, ColorToRGB(Color())));
+  DrawParentBackground(Area, Image);
 }
 
 std::int64_t TCustomWheel::Travel(int V) const {

@@ -80,6 +80,9 @@ class TCustomWheel : public TCustomSelector {
 
   // The fraction of the range that the value stands at, 0 for an empty range.
   float ValueFraction() const;
+  // What lies under the wheel, into Area of a scratch image: the parent's colour first, so that a
+  // parent that paints nothing of its own leaves no earlier picture behind.
+  void DrawWheelBackground(const TRect& Area, TDIB& Image);
 
   bool Pressed_ = false;
 

@@ -56,8 +56,9 @@ void TWAVWheel::Paint() {
       strip.DrawFrame(Canvas().Handle(), 0, 0, frame);
       return;
     }
-    TDIB* image = GetBackgroundDIB(all);
+    TDIB* image = AcquireScratchDIB(w, h);
     if (!image) return;
+    DrawWheelBackground(all, *image);
     strip.Draw(*image, 0, 0, FrameArea(strip, frame));
     PaintScratchDIB(all, image);
     return;
@@ -68,7 +69,7 @@ void TWAVWheel::Paint() {
   TDIB* image = AcquireScratchDIB(2 * w, h);
   if (!image) return;
   if (!plain) {
-    DrawParentBackground(all, *image);
+    DrawWheelBackground(all, *image);
     GdiFlush();
     CopyDIBRect(*image, all, *image, w, 0);
   }
