@@ -197,7 +197,8 @@ void TCircleWheel::Paint() {
         BlendColors(pressedColor, color, static_cast<int>(std::nearbyint(FXLevel_ * 256.0f / WheelFXFull)));
 
   const TDIBmp& mask = Mask_->Glyph();
-  if (!mask.Empty() && mask.BitCount() == 8) {
+  // A sector of the whole turn leaves no arc; drawn, its soft edge would show as a hairline.
+  if (!mask.Empty() && mask.BitCount() == 8 && ea - sa < TwoPi) {
     // The arc stays in the half that is shown.
     image->ClipRect = all;
     image->ArcMaskAA(mask, SwapRB(color), CircleX, CircleY, sa, ea, Alpha_);

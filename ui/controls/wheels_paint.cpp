@@ -169,6 +169,8 @@ void TDigiWheel::PaintDigits(HDC DC, TCanvas& Target) {
     r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
     Outline(DC, r, c);
     r.Top += 1;
+    // Digits narrower than the box leave no earlier picture beside them.
+    FillRectColor(DC, TRect{r.Left + 1, r.Top, r.Right - 1, r.Bottom - 1}, c);
   }
   if (strip.Empty()) return;
   if (Value_ == NullValue) {

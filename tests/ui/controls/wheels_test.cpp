@@ -509,6 +509,9 @@ TEST_F(WheelPaintTest, ACircleWheelDrawsItsArcFromTheStartAngleToTheValue) {
   w.SetValue(0);
   EXPECT_FLOAT_EQ(ea, w.StartAngle + 2 * Pi);
   EXPECT_EQ(PixelOf(w, RingAt(Pi).X, RingAt(Pi).Y), 0u);
+  // Not even a hairline where the arc would start.
+  const TPoint start = RingAt(w.StartAngle);
+  for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(PixelOf(w, start.X + dx, start.Y), 0u) << dx;
   // Centred: from the top both ways.
   w.SetOptions(w.Options() | wwCentered);
   w.SetValue(75);
@@ -625,6 +628,7 @@ TEST_F(WheelPaintTest, ADigitWheelShowsItsNumberFromTheStripAndBlanksTheNullValu
   w.SetValue(7);
   const std::uint32_t shown = PixelOf(w, 4 + 2 * 8 + 4, 10) & 0xFF;
   EXPECT_EQ(shown, 90u);
+  EXPECT_EQ(PixelOf(w, 4 + 3 * 8 + 2, 10), Grey(10));  // the box beside the digits: the strip's ground
   Press(10 + 20, 10 + 12);
   EXPECT_EQ(PixelOf(w, 4 + 2 * 8 + 4, 10) & 0xFF, 99u);
   Release();
