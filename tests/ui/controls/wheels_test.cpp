@@ -523,6 +523,49 @@ TEST_F(WheelPaintTest, ACircleWheelDrawsItsArcFromTheStartAngleToTheValue) {
   EXPECT_EQ(PixelOf(w, RingAt(Pi / 4).X, RingAt(Pi / 4).Y), 0u);
 }
 
+// The picture spins by `BmpSpinSpeed` frames over the range, mixing neighbours and wrapping round.
+TEST_F(WheelPaintTest, ACircleWheelSpinsItsPictureOverItsBackground) {
+  TDIBmpList mask, spin, back;
+  MakeRingMask(mask);
+  TDIBmp strip;
+  MakeStrip(strip, 10, 10, {Grey(40), Grey(80), Grey(120), Grey(160)});
+  spin.SetGlyph(strip);
+  TDIBmp backdrop;
+  MakeStrip(backdrop, 60, 60, {0x203040});
+  back.SetGlyph(backdrop);
+  TCircleWheel w;
+  w.BmpList = &spin;
+  w.Back = &back;
+  w.SetMask(&mask);
+  EXPECT_EQ(w.BmpX, 25);
+  EXPECT_EQ(w.BmpY, 25);
+  w.BmpSpinSpeed = 4;
+  w.Max = 8;
+  w.SetParent(&Form);
+  Form.Show();
+  struct {
+    int Value;
+    TWheelOptions Options;
+    int Want;
+  } const cases[] = {
+      {0, 0, 40},
+      {1, 0, 60},
+      {2, 0, 80},
+      {7, 0, 100},
+      {8, 0, 40},
+      {1, wwNoVisSmoothing, 40},
+      {3, wwNoVisSmoothing, 120},
+      {7, wwNoVisSmoothing, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Value << " " << c.Options);
+    w.SetOptions(wwAutoSize | c.Options);
+    w.SetValue(c.Value);
+    EXPECT_NEAR(static_cast<int>(PixelOf(w, 30, 30) & 0xFF), c.Want, 1);
+    EXPECT_EQ(PixelOf(w, 2, 2), 0x203040u);
+  }
+}
+
 TEST_F(WheelPaintTest, ACircleWheelGlowsTowardItsPressedColourWhilePressed) {
   TDIBmpList mask;
   MakeRingMask(mask);
