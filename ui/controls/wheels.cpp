@@ -188,7 +188,7 @@ void TCustomWheel::MouseMove(TShiftState Shift, int X, int Y) {
     const TRect r = GetClientRect();
     const int direction = Y < r.Top + WheelIncZone ? 1 : Y >= r.Bottom - WheelIncZone ? -1 : 0;
     // Back in the middle the pointer shows the plain up-and-down cursor again.
-    if (direction != 0 || StepDirection_ != 0) SetCursor(crSelUpDown + direction);
+    if (direction != 0 || Cursor() == crSelUp || Cursor() == crSelDown) SetCursor(crSelUpDown + direction);
     StepDirection_ = direction;
   }
   TCustomSelector::MouseMove(Shift, X, Y);

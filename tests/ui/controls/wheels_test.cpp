@@ -365,6 +365,9 @@ TEST_F(WheelTest, TheEdgesOfADigitWheelStepWhileHeld) {
     const int released = w.Value();
     PumpFor(150);
     EXPECT_EQ(w.Value(), released);
+    EXPECT_EQ(w.Cursor(), direction > 0 ? crSelUp : crSelDown);
+    Send(WM_MOUSEMOVE, 30, 40, 0);
+    EXPECT_EQ(w.Cursor(), crSelUpDown);
   }
   w.SetParent(nullptr);
 }
