@@ -35,10 +35,8 @@ class TSheetDigi : public TDigiWheel {
 // A knob seen from above in Count positions: a dark cap with a light rim and a pointer line.
 void MakeKnobStrip(TDIBmp& Strip, int Size, int Count) {
   Strip.CreateSize(Size * Count, Size, 24, false);
-  const TRect all{0, 0, Size * Count, Size};
   for (int y = 0; y < Size; ++y)
     for (int x = 0; x < Size * Count; ++x) Strip.SetPixel24(x, y, 0x303030);
-  (void)all;
   const float c = Size / 2.0f, r = Size / 2.0f - 3;
   for (int i = 0; i < Count; ++i) {
     const float cx = c + static_cast<float>(i * Size);
