@@ -58,8 +58,10 @@ set(ORV_X86_TESTS
   ui/base/mouse_capture_test.cpp
   ui/base/quick_timers_test.cpp
   ui/base/window_utils_test.cpp
+  ui/controls/control_values_test.cpp
   ui/controls/quick_controls_test.cpp
   ui/controls/wallpaper_test.cpp
+  ui/controls/wheels_test.cpp
   ui/controls/wp_form_test.cpp
   ui/graphics/dib_test.cpp
 )
