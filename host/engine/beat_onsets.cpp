@@ -1,0 +1,120 @@
+// The onset envelope: Hann-windowed frames a hop apart, their power spectra compressed by a
+// logarithm so that a soft hat counts beside a loud kick, and for each frame the mean rise of the
+// compressed spectrum over the frame before. Falls do not count: a note ending is no onset. Bins are
+// weighted by 1/frequency, so that each octave counts alike and the many bins of the cymbals do not
+// outweigh the few of the kick.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "host/engine/beat_tracker.h"
+#include "platform/sigprims/sigprims.h"
+
+namespace orv {
+namespace {
+
+constexpr double HopSeconds = 256.0 / 44100.0;  // about 172 envelope values a second
+constexpr int WindowHops = 4;                   // a frame spans this many hops, rounded up to 2^k
+// Powers below full scale x 1e-6 (-60 dB) are compressed little, louder ones by the logarithm.
+constexpr float CompressionGain = 1e6f;
+
+// log2(x) for x >= 1 within 1e-4: the exponent, and a polynomial over the mantissa.
+inline float FastLog2(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const float exponent = static_cast<float>(static_cast<int>(bits >> 23) - 127);
+  const float m = std::bit_cast<float>((bits & 0x007FFFFFu) | 0x3F800000u);
+  const float mantissa =
+      -1.7417939f + (2.8212026f + (-1.4699568f + (0.44717955f - 0.056570851f * m) * m) * m) * m;
+  return exponent + mantissa;
+}
+
+int PowerOfTwoAtLeast(int n) {
+  int size = 1;
+  while (size < n) size *= 2;
+  return size;
+}
+
+}  // namespace
+
+// The transform of one frame length, with the work buffer it asks for.
+struct TOnsetEnvelope::TSpectrum {
+  explicit TSpectrum(int size) {
+    int order = 0;
+    while ((1 << order) < size) ++order;
+    if (sigprims::ippsFFTInitAlloc_R_32f(&Spec, order, FFTNoDivByAny, SigHintFast) < SigNoErr) Spec = nullptr;
+    int bytes = 0;
+    if (Spec && sigprims::ippsFFTGetBufSize_R_32f(Spec, &bytes) >= SigNoErr && bytes > 0)
+      Work.resize(static_cast<std::size_t>(bytes));
+  }
+  ~TSpectrum() {
+    if (Spec) sigprims::ippsFFTFree_R_32f(Spec);
+  }
+  TSpectrum(const TSpectrum&) = delete;
+  TSpectrum& operator=(const TSpectrum&) = delete;
+
+  bool Forward(const float* src, float* dst) {
+    return Spec &&
+           sigprims::ippsFFTFwd_RToPack_32f(src, dst, Spec, Work.empty() ? nullptr : Work.data()) >= SigNoErr;
+  }
+
+  FFTSpecR32* Spec = nullptr;
+  std::vector<std::uint8_t> Work;
+};
+
+TOnsetEnvelope::TOnsetEnvelope(int sampleRate)
+    : Hop_(std::max(1, static_cast<int>(std::lround(sampleRate * HopSeconds)))),
+      Size_(PowerOfTwoAtLeast(WindowHops * Hop_)),
+      Rate_(static_cast<double>(sampleRate) / Hop_),
+      Window_(static_cast<std::size_t>(Size_)),
+      Frame_(static_cast<std::size_t>(Size_)),
+      Previous_(static_cast<std::size_t>(Size_ / 2 - 1), 0.0f),
+      Spectrum_(std::make_unique<TSpectrum>(Size_)) {
+  for (int i = 0; i < Size_; ++i)
+    Window_[static_cast<std::size_t>(i)] =
+        static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / Size_));
+}
+
+TOnsetEnvelope::~TOnsetEnvelope() = default;
+
+double TOnsetEnvelope::FrameAt(double position) const { return position * Hop_ + Size_ / 2.0; }
+
+void TOnsetEnvelope::Add(std::span<const float> mono) {
+  Input_.insert(Input_.end(), mono.begin(), mono.end());
+  std::size_t start = 0;
+  const auto size = static_cast<std::size_t>(Size_);
+  while (Input_.size() - start >= size) {
+    std::transform(Input_.begin() + static_cast<std::ptrdiff_t>(start),
+                   Input_.begin() + static_cast<std::ptrdiff_t>(start + size), Window_.begin(),
+                   Frame_.begin(), [](float x, float w) { return x * w; });
+    Analyse();
+    start += static_cast<std::size_t>(Hop_);
+  }
+  Input_.erase(Input_.begin(), Input_.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+void TOnsetEnvelope::Analyse() {
+  if (!Spectrum_->Forward(Frame_.data(), Frame_.data())) {
+    Values_.push_back(0.0f);
+    return;
+  }
+  // A full-scale sine's peak bin has the power 1.
+  const float peak = Size_ / 4.0f;
+  const float scale = CompressionGain / (peak * peak);
+  const int bins = Size_ / 2 - 1;
+  float rise = 0.0f, weights = 0.0f;
+  for (int k = 1; k <= bins; ++k) {
+    const float re = Frame_[static_cast<std::size_t>(2 * k - 1)],
+                im = Frame_[static_cast<std::size_t>(2 * k)];
+    const float level = FastLog2(1.0f + scale * (re * re + im * im));
+    float& previous = Previous_[static_cast<std::size_t>(k - 1)];
+    const float weight = 1.0f / static_cast<float>(k);
+    rise += weight * std::max(0.0f, level - previous);
+    weights += weight;
+    previous = level;
+  }
+  Values_.push_back(rise / weights);
+}
+
+}  // namespace orv
