@@ -65,6 +65,10 @@ function(orv_add_layer folder below previous)
   # through its link.
   set(visible_folders ${folder} ${below})
   foreach(visible IN LISTS visible_folders)
+    # A folder not written yet gets its link at the configure that its first source file starts.
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${visible})
+      continue()
+    endif()
     get_filename_component(parent ${view}/${visible} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
     if(NOT EXISTS ${view}/${visible})
