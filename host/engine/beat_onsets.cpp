@@ -85,17 +85,24 @@ void TOnsetEnvelope::Add(std::span<const float> mono) {
   std::size_t start = 0;
   const auto size = static_cast<std::size_t>(Size_);
   while (Input_.size() - start >= size) {
+    const std::int64_t first = Consumed_ + static_cast<std::int64_t>(start);
+    std::erase_if(Joins_, [first](std::int64_t join) { return join <= first; });
+    const bool acrossJoin =
+        std::any_of(Joins_.begin(), Joins_.end(), [&](std::int64_t join) { return join < first + Size_; });
     std::transform(Input_.begin() + static_cast<std::ptrdiff_t>(start),
                    Input_.begin() + static_cast<std::ptrdiff_t>(start + size), Window_.begin(),
                    Frame_.begin(), [](float x, float w) { return x * w; });
-    Analyse();
+    Analyse(acrossJoin);
     start += static_cast<std::size_t>(Hop_);
   }
   Input_.erase(Input_.begin(), Input_.begin() + static_cast<std::ptrdiff_t>(start));
+  Consumed_ += static_cast<std::int64_t>(start);
 }
 
-void TOnsetEnvelope::Analyse() {
-  if (!Spectrum_->Forward(Frame_.data(), Frame_.data())) {
+void TOnsetEnvelope::MarkJoin() { Joins_.push_back(Consumed_ + static_cast<std::int64_t>(Input_.size())); }
+
+void TOnsetEnvelope::Analyse(bool acrossJoin) {
+  if (acrossJoin || !Spectrum_->Forward(Frame_.data(), Frame_.data())) {
     Values_.push_back(0.0f);
     return;
   }

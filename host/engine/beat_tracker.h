@@ -60,6 +60,10 @@ class TOnsetEnvelope {
   TOnsetEnvelope& operator=(const TOnsetEnvelope&) = delete;
 
   void Add(std::span<const float> mono);
+  // The audio that follows is not the continuation of what came before (a loop fed again): frames
+  // across the join count no onset, and the first frame after it is compared with the last frame
+  // before, so the join's click is no beat while a hit at the loop's start still is.
+  void MarkJoin();
   std::span<const float> Values() const { return Values_; }
   // Envelope values per second.
   double Rate() const { return Rate_; }
@@ -68,12 +72,14 @@ class TOnsetEnvelope {
 
  private:
   struct TSpectrum;
-  void Analyse();
+  void Analyse(bool acrossJoin);
 
   int Hop_;
   int Size_;
   double Rate_;
-  std::vector<float> Input_;  // the audio not yet passed by a whole hop
+  std::vector<float> Input_;   // the audio not yet passed by a whole hop
+  std::int64_t Consumed_ = 0;  // frames of the stream before Input_
+  std::vector<std::int64_t> Joins_;
   std::vector<float> Window_;
   std::vector<float> Frame_;
   std::vector<float> Previous_;  // the last frame's compressed magnitudes
@@ -88,8 +94,8 @@ class TBeatTracker {
 
   // Frames of planar audio, one plane per channel.
   void Process(const float* const* planes, int frames);
-  // The feed reached the end of the audio; when it starts again the audio runs on from there.
-  void EndOfInput() {}
+  // The feed reached the end of the audio; when it goes on, it starts the audio again.
+  void EndOfInput() { Onsets_.MarkJoin(); }
   // True once enough audio was heard to tell a tempo, or that there is none.
   bool HasEstimate();
   double Estimate() const { return Estimate_; }
