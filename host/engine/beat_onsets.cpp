@@ -16,7 +16,10 @@ namespace orv {
 namespace {
 
 constexpr double HopSeconds = 256.0 / 44100.0;  // about 172 envelope values a second
-constexpr int WindowHops = 4;                   // a frame spans this many hops, rounded up to 2^k
+// The audio is averaged down to about this rate first: onsets show well below 11 kHz, and the
+// work no longer grows with the sample rate.
+constexpr int AnalysisRate = 22050;
+constexpr int WindowHops = 4;  // a frame spans this many hops, rounded up to 2^k
 // Powers below full scale x 1e-6 (-60 dB) are compressed little, louder ones by the logarithm.
 constexpr float CompressionGain = 1e6f;
 
@@ -64,9 +67,10 @@ struct TOnsetEnvelope::TSpectrum {
 };
 
 TOnsetEnvelope::TOnsetEnvelope(int sampleRate)
-    : Hop_(std::max(1, static_cast<int>(std::lround(sampleRate * HopSeconds)))),
+    : Step_(std::max(1, sampleRate / AnalysisRate)),
+      Hop_(std::max(1, static_cast<int>(std::lround(sampleRate / Step_ * HopSeconds)))),
       Size_(PowerOfTwoAtLeast(WindowHops * Hop_)),
-      Rate_(static_cast<double>(sampleRate) / Hop_),
+      Rate_(static_cast<double>(sampleRate) / Step_ / Hop_),
       Window_(static_cast<std::size_t>(Size_)),
       Frame_(static_cast<std::size_t>(Size_)),
       Previous_(static_cast<std::size_t>(Size_ / 2 - 1), 0.0f),
@@ -78,10 +82,18 @@ TOnsetEnvelope::TOnsetEnvelope(int sampleRate)
 
 TOnsetEnvelope::~TOnsetEnvelope() = default;
 
-double TOnsetEnvelope::FrameAt(double position) const { return position * Hop_ + Size_ / 2.0; }
+double TOnsetEnvelope::FrameAt(double position) const { return (position * Hop_ + Size_ / 2.0) * Step_; }
 
 void TOnsetEnvelope::Add(std::span<const float> mono) {
-  Input_.insert(Input_.end(), mono.begin(), mono.end());
+  const float mean = 1.0f / static_cast<float>(Step_);
+  for (const float x : mono) {
+    Pending_ += x;
+    if (++PendingCount_ == Step_) {
+      Input_.push_back(Pending_ * mean);
+      Pending_ = 0.0f;
+      PendingCount_ = 0;
+    }
+  }
   std::size_t start = 0;
   const auto size = static_cast<std::size_t>(Size_);
   while (Input_.size() - start >= size) {

@@ -31,12 +31,19 @@ std::vector<double> Autocorrelation(std::span<const float> x, int last) {
   std::vector<float> z(x.size());
   std::transform(x.begin(), x.end(), z.begin(), [mean](float v) { return static_cast<float>(v - mean); });
   std::vector<double> r(static_cast<std::size_t>(last) + 1, 0.0);
+  constexpr int Lanes = 8;  // independent sums, so that the products need not wait for each other
   for (int lag = 0; lag <= last; ++lag) {
-    float sum = 0.0f;
+    float sums[Lanes] = {};
     const float* a = z.data();
     const float* b = z.data() + lag;
-    for (int i = 0, count = n - lag; i < count; ++i) sum += a[i] * b[i];
-    r[static_cast<std::size_t>(lag)] = sum / (n - lag);
+    const int count = n - lag;
+    int i = 0;
+    for (; i + Lanes <= count; i += Lanes)
+      for (int k = 0; k < Lanes; ++k) sums[k] += a[i + k] * b[i + k];
+    float sum = 0.0f;
+    for (; i < count; ++i) sum += a[i] * b[i];
+    for (const float part : sums) sum += part;
+    r[static_cast<std::size_t>(lag)] = sum / count;
   }
   return r;
 }

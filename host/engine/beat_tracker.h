@@ -74,11 +74,14 @@ class TOnsetEnvelope {
   struct TSpectrum;
   void Analyse(bool acrossJoin);
 
+  int Step_;  // input frames averaged into one analysed value
   int Hop_;
   int Size_;
   double Rate_;
-  std::vector<float> Input_;   // the audio not yet passed by a whole hop
-  std::int64_t Consumed_ = 0;  // frames of the stream before Input_
+  float Pending_ = 0.0f;  // the sum of the input frames of a value not complete yet
+  int PendingCount_ = 0;
+  std::vector<float> Input_;   // the analysed values not yet passed by a whole hop
+  std::int64_t Consumed_ = 0;  // analysed values of the stream before Input_
   std::vector<std::int64_t> Joins_;
   std::vector<float> Window_;
   std::vector<float> Frame_;
