@@ -35,7 +35,11 @@ std::int32_t ORV_TEMPO_CALL Process(ITempoTracker* self, float* const* planes, s
 }
 
 std::int32_t ORV_TEMPO_CALL EndOfInput(ITempoTracker* self, std::int32_t) {
-  Of(self).EndOfInput();
+  try {
+    Of(self).EndOfInput();
+  } catch (...) {
+    // Without the mark the join may count as one more onset.
+  }
   return 0;
 }
 

@@ -19,7 +19,7 @@ constexpr double HopSeconds = 256.0 / 44100.0;  // about 172 envelope values a s
 // The audio is averaged down to about this rate first: onsets show well below 11 kHz, and the
 // work no longer grows with the sample rate.
 constexpr int AnalysisRate = 22050;
-constexpr int WindowHops = 4;  // a frame spans this many hops, rounded up to 2^k
+constexpr double WindowSeconds = 512.0 / 22050.0;  // a frame's span, rounded to the nearest 2^k values
 // Powers below full scale x 1e-6 (-60 dB) are compressed little, louder ones by the logarithm.
 constexpr float CompressionGain = 1e6f;
 
@@ -33,9 +33,10 @@ inline float FastLog2(float x) {
   return exponent + mantissa;
 }
 
-int PowerOfTwoAtLeast(int n) {
+// The power of two nearest to N, and at least Least.
+int PowerOfTwoNear(double n, int least) {
   int size = 1;
-  while (size < n) size *= 2;
+  while (size * 1.5 < n || size < least) size *= 2;
   return size;
 }
 
@@ -69,12 +70,15 @@ struct TOnsetEnvelope::TSpectrum {
 TOnsetEnvelope::TOnsetEnvelope(int sampleRate)
     : Step_(std::max(1, sampleRate / AnalysisRate)),
       Hop_(std::max(1, static_cast<int>(std::lround(sampleRate / Step_ * HopSeconds)))),
-      Size_(PowerOfTwoAtLeast(WindowHops * Hop_)),
+      Size_(PowerOfTwoNear(sampleRate / Step_ * WindowSeconds, 2 * Hop_)),
       Rate_(static_cast<double>(sampleRate) / Step_ / Hop_),
       Window_(static_cast<std::size_t>(Size_)),
       Frame_(static_cast<std::size_t>(Size_)),
       Previous_(static_cast<std::size_t>(Size_ / 2 - 1), 0.0f),
       Spectrum_(std::make_unique<TSpectrum>(Size_)) {
+  // Silence before the start, so that the first frames see the audio come in as later ones do.
+  Input_.assign(static_cast<std::size_t>(Size_ - Hop_), 0.0f);
+  Consumed_ = -static_cast<std::int64_t>(Input_.size());
   for (int i = 0; i < Size_; ++i)
     Window_[static_cast<std::size_t>(i)] =
         static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / Size_));
@@ -82,7 +86,8 @@ TOnsetEnvelope::TOnsetEnvelope(int sampleRate)
 
 TOnsetEnvelope::~TOnsetEnvelope() = default;
 
-double TOnsetEnvelope::FrameAt(double position) const { return (position * Hop_ + Size_ / 2.0) * Step_; }
+// A frame's rise comes from the hop of audio that entered it last.
+double TOnsetEnvelope::FrameAt(double position) const { return (position + 0.5) * Hop_ * Step_; }
 
 void TOnsetEnvelope::Add(std::span<const float> mono) {
   const float mean = 1.0f / static_cast<float>(Step_);

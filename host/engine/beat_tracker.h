@@ -67,7 +67,7 @@ class TOnsetEnvelope {
   std::span<const float> Values() const { return Values_; }
   // Envelope values per second.
   double Rate() const { return Rate_; }
-  // The audio frame at the middle of envelope value Position.
+  // The audio frame where the onsets of envelope value Position came in.
   double FrameAt(double position) const;
 
  private:

@@ -72,6 +72,7 @@ struct TPatternCase {
   double Tempo;
   double Swing;
   int Channels;
+  int Rate = 44100;
 };
 
 class Patterns : public ::testing::TestWithParam<TPatternCase> {};
@@ -79,9 +80,9 @@ class Patterns : public ::testing::TestWithParam<TPatternCase> {};
 TEST_P(Patterns, MeanOfTheBeatTemposIsThePatternsTempo) {
   const TPatternCase& c = GetParam();
   const int bars = static_cast<int>(std::ceil(20.0 * c.Tempo / 240.0));  // some 20 seconds
-  Tracker tracker(Rate, c.Channels);
+  Tracker tracker(c.Rate, c.Channels);
   ASSERT_TRUE(tracker.Made());
-  EXPECT_TRUE(tracker.Feed(test::DrumFrames(c.Bar, c.Tempo, bars, Rate, c.Channels, c.Swing)));
+  EXPECT_TRUE(tracker.Feed(test::DrumFrames(c.Bar, c.Tempo, bars, c.Rate, c.Channels, c.Swing)));
   const double estimate = tracker.Estimate();
   EXPECT_NEAR(estimate / c.Tempo, 1.0, 0.01);
 
@@ -89,17 +90,20 @@ TEST_P(Patterns, MeanOfTheBeatTemposIsThePatternsTempo) {
   EXPECT_NEAR(MeanTempo(beats), c.Tempo, 0.3);
   // One beat a quarter note, each on a kick, snare or hat of the pattern: frames one period apart.
   EXPECT_GE(static_cast<int>(beats.size()), bars * 4 - 3);
-  const double period = 60.0 * Rate / c.Tempo;
+  const double period = 60.0 * c.Rate / c.Tempo;
   for (std::size_t i = 1; i < beats.size(); ++i)
-    EXPECT_NEAR(beats[i].Frame - beats[i - 1].Frame, period, 0.03 * Rate) << "beat " << i;
+    EXPECT_NEAR(beats[i].Frame - beats[i - 1].Frame, period, 0.03 * c.Rate) << "beat " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Beats, Patterns,
-                         ::testing::Values(TPatternCase{"rock90", test::RockBar, 90.0, 0.0, 1},
-                                           TPatternCase{"floor124", test::FloorBar, 124.0, 0.0, 2},
-                                           TPatternCase{"swung105", test::RockBar, 105.0, 0.3, 2},
-                                           TPatternCase{"rock150", test::RockBar, 150.0, 0.0, 1}),
-                         [](const auto& param) { return std::string(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Beats, Patterns,
+    ::testing::Values(TPatternCase{"rock90", test::RockBar, 90.0, 0.0, 1},
+                      TPatternCase{"floor124", test::FloorBar, 124.0, 0.0, 2},
+                      TPatternCase{"swung105", test::RockBar, 105.0, 0.3, 2},
+                      TPatternCase{"rock150", test::RockBar, 150.0, 0.0, 1},
+                      TPatternCase{"floor96at48kHz", test::FloorBar, 96.0, 0.0, 2, 48000},
+                      TPatternCase{"rock132at22kHz", test::RockBar, 132.0, 0.0, 1, 22050}),
+    [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(BeatTracker, BeatsFallOnTheBeatsOfThePattern) {
   constexpr double tempo = 120.0;
