@@ -17,7 +17,9 @@ constexpr double EdgeShare = 0.5;    // beats at either end weaker than this sha
 constexpr int LeastBeats = 4;
 constexpr int SlopeReach = 16;  // periods on each side of a beat that give its tempo
 constexpr int FitPasses = 2;
-constexpr double StrayShare = 0.125;  // beats farther than this share of a period off the line
+// Beats farther off the grid than this share of a period, or than this time, are strays.
+constexpr double StrayShare = 0.125;
+constexpr double StraySeconds = 0.035;
 constexpr double SecondsPerMinute = 60.0;
 
 double StrengthNear(std::span<const float> x, std::size_t at) {
@@ -38,19 +40,20 @@ double Refined(std::span<const float> x, std::size_t at) {
 // The slope of the grid through the beats within reach of beat I. The grid is anchored at the beat
 // that brings the most others onto it; beats off that grid (a stretch where the chain followed the
 // off-beats, or an onset beside the beat) are left out, and the slope is fitted to the rest.
-double LocalPeriod(const std::vector<double>& position, std::size_t i, double period) {
+double LocalPeriod(const std::vector<double>& position, std::size_t i, double period, double rate) {
   const double reach = SlopeReach * period;
   std::size_t from = i, to = i;
   while (from > 0 && position[i] - position[from - 1] <= reach) --from;
   while (to + 1 < position.size() && position[to + 1] - position[i] <= reach) ++to;
   double slope = period;
+  const double stray = std::min(StrayShare, StraySeconds * rate / period);
   for (int pass = 0; pass < FitPasses; ++pass) {
     std::size_t anchor = i, most = 0;
     for (std::size_t a = from; a <= to; ++a) {
       std::size_t on = 0;
       for (std::size_t k = from; k <= to; ++k) {
         const double u = (position[k] - position[a]) / slope;
-        on += std::fabs(u - std::round(u)) <= StrayShare;
+        on += std::fabs(u - std::round(u)) <= stray;
       }
       if (on > most || (on == most && (a > i ? a - i : i - a) < (anchor > i ? anchor - i : i - anchor)))
         most = on, anchor = a;
@@ -58,7 +61,7 @@ double LocalPeriod(const std::vector<double>& position, std::size_t i, double pe
     double count = 0, sn = 0, sp = 0, snn = 0, snp = 0;
     for (std::size_t k = from; k <= to; ++k) {
       const double u = (position[k] - position[anchor]) / slope, n = std::round(u);
-      if (std::fabs(u - n) > StrayShare) continue;
+      if (std::fabs(u - n) > stray) continue;
       const double p = position[k] - position[anchor];
       count += 1, sn += n, sp += p, snn += n * n, snp += n * p;
     }
@@ -130,7 +133,7 @@ std::vector<TTrackedBeat> TrackBeats(const TOnsetTrack& track, double tempo) {
   for (std::size_t i = first; i < last; ++i) position.push_back(Refined(x, chain[i]));
   std::vector<TTrackedBeat> beats(position.size());
   for (std::size_t i = 0; i < position.size(); ++i)
-    beats[i] = {position[i], SecondsPerMinute * track.Rate / LocalPeriod(position, i, period)};
+    beats[i] = {position[i], SecondsPerMinute * track.Rate / LocalPeriod(position, i, period, track.Rate)};
   return beats;
 }
 
