@@ -136,24 +136,24 @@ std::vector<float> PulseEnvelope(const TOnsetTrack& track) {
   return out;
 }
 
-TTempoEstimate EstimateTempo(const TOnsetTrack& track, TTempoRange range) {
+double EstimateTempo(const TOnsetTrack& track, TTempoRange range) {
   const std::vector<float> x = PulseEnvelope(track);
   const double rate = track.Rate;
   const int longest = std::min(static_cast<int>(x.size()) / 2, static_cast<int>(LongestLagSeconds * rate));
   if (rate <= 0.0 || range.Lowest <= 0.0 || range.Highest <= range.Lowest ||
       longest < PeriodOf(range.Highest, rate) * 2)
-    return {};
+    return 0.0;
   const std::vector<double> r = Autocorrelation(x, longest);
-  if (r[0] <= 0.0) return {};
+  if (r[0] <= 0.0) return 0.0;
 
   const double best = BestTempo(r, rate, range.Lowest, range.Highest,
                                 [](double tempo) { return Prior(tempo, FamilyOctaves); });
-  // The best tempo's octave relatives, each at its own peak, slowest first.
+  // The best tempo's octave relatives, each at its own peak.
   struct TCandidate {
     double Tempo, Fit;
   };
   std::vector<TCandidate> relatives;
-  double bestFit = 0.0;
+  double strongest = 0.0;
   for (int octave = -3; octave <= 3; ++octave) {
     const double guess = best * std::exp2(octave);
     const double lowest = std::max(range.Lowest, guess * (1.0 - RelativeSearch));
@@ -165,16 +165,16 @@ TTempoEstimate EstimateTempo(const TOnsetTrack& track, TTempoRange range) {
     // (a click where a loop joins, every bar or two).
     if (ValueAt(r, PeriodOf(tempo, rate)) < LeastConfidence * r[0]) continue;
     relatives.push_back({tempo, fit});
-    bestFit = std::max(bestFit, fit);
+    strongest = std::max(strongest, fit);
   }
-  if (relatives.empty() || bestFit < LeastConfidence) return {};
+  if (relatives.empty() || strongest < LeastConfidence) return 0.0;
   // Relatives fit alike, the slower ones often a little better as they also fit the bars: the
   // preference for middle tempos decides.
   const auto chosen =
       std::max_element(relatives.begin(), relatives.end(), [](const TCandidate& a, const TCandidate& b) {
         return a.Fit * Prior(a.Tempo, OctaveOctaves) < b.Fit * Prior(b.Tempo, OctaveOctaves);
       });
-  return {chosen->Tempo, std::min(1.0, chosen->Fit)};
+  return chosen->Tempo;
 }
 
 }  // namespace orv

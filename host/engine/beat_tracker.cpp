@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orv {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr double EstimateSeconds = 10.0;  // audio heard before the first estimate
 constexpr double DefaultLowestTempo = 40.0;
 constexpr double HighestTempo = 240.0;
+constexpr double LastFrame = std::numeric_limits<std::int32_t>::max();  // what a beat's frame can hold
 
 }  // namespace
 
@@ -31,7 +33,7 @@ void TBeatTracker::Process(const float* const* planes, int frames) {
 
 bool TBeatTracker::HasEstimate() {
   if (!Estimated_ && static_cast<double>(Onsets_.Values().size()) >= EstimateSeconds * Onsets_.Rate()) {
-    Estimate_ = EstimateTempo({Onsets_.Values(), Onsets_.Rate()}, {DefaultLowestTempo, HighestTempo}).Tempo;
+    Estimate_ = EstimateTempo({Onsets_.Values(), Onsets_.Rate()}, {DefaultLowestTempo, HighestTempo});
     Estimated_ = true;
   }
   return Estimated_;
@@ -41,10 +43,10 @@ void TBeatTracker::Finish(double lowestTempo) {
   Beats_.clear();
   const TOnsetTrack track{Onsets_.Values(), Onsets_.Rate()};
   const double lowest = lowestTempo > 0.0 && lowestTempo < HighestTempo ? lowestTempo : DefaultLowestTempo;
-  const TTempoEstimate estimate = EstimateTempo(track, {lowest, HighestTempo});
-  if (estimate.Tempo <= 0.0) return;
-  for (const TTrackedBeat& beat : TrackBeats(track, estimate.Tempo)) {
-    const double frame = std::min(Onsets_.FrameAt(beat.Position), 2147483647.0);
+  const double tempo = EstimateTempo(track, {lowest, HighestTempo});
+  if (tempo <= 0.0) return;
+  for (const TTrackedBeat& beat : TrackBeats(track, tempo)) {
+    const double frame = std::min(Onsets_.FrameAt(beat.Position), LastFrame);
     Beats_.push_back({static_cast<std::int32_t>(std::lround(frame)), static_cast<float>(beat.Tempo)});
   }
 }

@@ -22,12 +22,6 @@ struct TOnsetTrack {
   double Rate = 0.0;
 };
 
-// The tempo found in an onset envelope.
-struct TTempoEstimate {
-  double Tempo = 0.0;       // BPM; 0 when the envelope shows no pulse
-  double Confidence = 0.0;  // how well the envelope repeats at the pulse, 0..1
-};
-
 // Tempos the analysis considers, in BPM.
 struct TTempoRange {
   double Lowest = 40.0;
@@ -38,8 +32,8 @@ struct TTempoRange {
 // that onsets a few milliseconds off their place still line up.
 std::vector<float> PulseEnvelope(const TOnsetTrack& track);
 
-// The pulse of an envelope, or none.
-TTempoEstimate EstimateTempo(const TOnsetTrack& track, TTempoRange range);
+// The tempo of the envelope's pulse in BPM; 0 when it shows none.
+double EstimateTempo(const TOnsetTrack& track, TTempoRange range);
 
 // A beat of the analysis: its place in envelope values (fractional), and the tempo there.
 struct TTrackedBeat {
