@@ -21,7 +21,7 @@ constexpr double PriorCentre = 120.0;    // BPM
 constexpr double FamilyOctaves = 1.5;    // spread of the weak preference that picks the pulse
 constexpr double OctaveOctaves = 0.75;   // spread of the preference that picks its octave
 constexpr double RelativeSearch = 0.03;  // where an octave relative's own peak is looked for
-constexpr double LeastConfidence = 0.1;
+constexpr double LeastConfidence = 0.15;
 constexpr double SecondsPerMinute = 60.0;
 
 // Unbiased autocorrelation of the envelope less its mean, lags 0 .. Last.

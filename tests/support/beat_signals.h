@@ -71,4 +71,24 @@ inline std::vector<float> ToneFrames(double hz, double seconds, int rate) {
   return out;
 }
 
+// Syllable-like bursts at random gaps, some four a second: onsets without a pulse.
+inline std::vector<float> IrregularBursts(double seconds, int rate, unsigned seed) {
+  std::vector<float> out(static_cast<std::size_t>(seconds * rate));
+  std::mt19937 random(seed);
+  std::exponential_distribution<double> gap(4.0);
+  std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
+  const double length = 0.15;
+  for (double t = 0.1; t < seconds - 2 * length; t += length / 2 + gap(random)) {
+    const auto first = static_cast<std::size_t>(t * rate);
+    const double hz = 150.0 + 100.0 * spread(random);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length * rate); ++i) {
+      const double at = static_cast<double>(i) / rate;
+      out[first + i] += static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * hz * at) *
+                                               std::sin(std::numbers::pi * at / length) +
+                                           0.05 * spread(random));
+    }
+  }
+  return out;
+}
+
 }  // namespace orv::test

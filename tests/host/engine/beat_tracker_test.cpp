@@ -141,6 +141,7 @@ TEST(BeatTracker, NoBeatsWithoutRhythm) {
       {"silence", std::vector<float>(static_cast<std::size_t>(12 * Rate), 0.0f), 1},
       {"a steady tone", test::ToneFrames(440.0, 15.0, Rate), 1},
       {"a short tone fed again, with a click where it joins", test::ToneFrames(441.7, 1.5, Rate), 10},
+      {"bursts at random gaps", test::IrregularBursts(30.0, Rate, 1), 1},
   };
   for (const auto& c : cases) {
     Tracker tracker(Rate, 1);
