@@ -15,6 +15,8 @@ set(ORV_X86_TESTS
   audio/dsp/value_texts_test.cpp
   audio/dsp/zero_crossing_test.cpp
   audio/engines/fft_filter_test.cpp
+  audio/engines/tempo_detector_test.cpp
+  audio/engines/tempo_detector_win_test.cpp
   audio/envelope/evaluation_test.cpp
   audio/envelope/fnv_file_test.cpp
   audio/envelope/fnv_stream_test.cpp
