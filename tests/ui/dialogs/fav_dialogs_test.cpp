@@ -143,24 +143,41 @@ TEST(FavoriteDialogs, TheStripAddsPicksAndRemovesFolders) {
   EXPECT_THAT(Entries(partner.Favorites()), ElementsAre(start));
 }
 
-TEST(FavoriteDialogs, TheOpenDialogCanStartInTheFirstFavourite) {
+// The dialog starts in the first favourite, and the strip stays at the bottom of a resized dialog.
+TEST(FavoriteDialogs, TheOpenDialogStartsInTheFirstFavouriteAndKeepsTheStripAtTheBottom) {
   const std::string loops = test::ScratchFolder("OrvaneFavorites\\Loops");
   TFavOpenDialog dialog;
   dialog.SetFavorites(TStringList({loops}));
   dialog.SetSetInitDirFrom1st(true);
   std::string folder;
   bool addOff = false;
+  int grownBy = 0, stripMovedBy = 0, stripRoom = 0;
   dialog.OnShow = [&](TObject&) {
     test::WhenReady([&] { return dialog.Handle(); },
                     [&] {
+                      HWND window = dialog.Handle();
                       folder = dialog.CurrentFolder();
                       addOff = !dialog.AddButton()->Enabled();
-                      PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+                      RECT frame{}, before{}, after{};
+                      GetClientRect(window, &before);
+                      const int top = RectIn(dialog.Strip()->Handle(), window).top;
+                      GetWindowRect(window, &frame);
+                      SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left,
+                                   frame.bottom - frame.top + 80, SWP_NOMOVE | SWP_NOZORDER);
+                      GetClientRect(window, &after);
+                      grownBy = after.bottom - before.bottom;
+                      const int moved = RectIn(dialog.Strip()->Handle(), window).top;
+                      stripMovedBy = moved - top;
+                      stripRoom = after.bottom - moved;
+                      PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
                     });
   };
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(folder, loops);
   EXPECT_TRUE(addOff);
+  EXPECT_GT(grownBy, 0);
+  EXPECT_EQ(stripMovedBy, grownBy);
+  EXPECT_EQ(stripRoom, 38);
 }
 
 // The save dialog gives the typed name the extension of the type the user picks, when that type has one.

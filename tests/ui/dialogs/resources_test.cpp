@@ -107,8 +107,10 @@ TEST(Resources, TheControlGlyphStripsHaveTheirFrameSizes) {
     const wchar_t* Name;
     int Width, Height;
   };
-  for (const Strip& s :
-       {Strip{L"CLOSEGLYPH", 28, 14}, Strip{L"COLORGLYPH", 20, 10}, Strip{L"MENUMARKS", 32, 16}}) {
+  const Strip strips[] = {{L"CLOSEGLYPH", 28, 14}, {L"MINIMIZEGLYPH", 28, 14}, {L"MAXIMIZEGLYPH", 28, 14},
+                          {L"HELPGLYPH", 28, 14},  {L"OKGLYPH", 28, 14},       {L"COLORGLYPH", 20, 10},
+                          {L"CHECKGLYPH", 26, 13}, {L"MENUMARKS", 32, 16}};
+  for (const Strip& s : strips) {
     const TLoadedBitmap glyph(s.Name);
     ASSERT_TRUE(glyph);
     EXPECT_EQ(glyph.Section().dsBm.bmWidth, s.Width);
