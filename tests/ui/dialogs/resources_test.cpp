@@ -109,7 +109,8 @@ TEST(Resources, TheControlGlyphStripsHaveTheirFrameSizes) {
   };
   const Strip strips[] = {{L"CLOSEGLYPH", 28, 14}, {L"MINIMIZEGLYPH", 28, 14}, {L"MAXIMIZEGLYPH", 28, 14},
                           {L"HELPGLYPH", 28, 14},  {L"OKGLYPH", 28, 14},       {L"COLORGLYPH", 20, 10},
-                          {L"CHECKGLYPH", 26, 13}, {L"MENUMARKS", 32, 16}};
+                          {L"CHECKGLYPH", 26, 13}, {L"MENUMARKS", 32, 16},     {L"KNOB", 800, 25},
+                          {L"DIGITS", 84, 11},     {L"METER", 240, 5}};
   for (const Strip& s : strips) {
     const TLoadedBitmap glyph(s.Name);
     ASSERT_TRUE(glyph);
