@@ -101,8 +101,11 @@ TFavOpenDialog::TFavOpenDialog() = default;
 
 TFavOpenDialog::~TFavOpenDialog() {
   FreeStrip();
-  // Each referrer's notification takes it out of the list.
-  while (!Referrers_.empty()) Referrers_.back()->Notification(*this, TOperation::opRemove);
+  const std::vector<TFavOpenDialog*> referrers = Referrers_;
+  for (TFavOpenDialog* dialog : referrers) dialog->Notification(*this, TOperation::opRemove);
+  // Whatever a notification left, no dialog may keep this one.
+  for (TFavOpenDialog* dialog : Referrers_) dialog->Associated_ = nullptr;
+  Referrers_.clear();
   SetAssociated(nullptr);
 }
 
