@@ -65,5 +65,7 @@ set(ORV_X86_TESTS
   ui/controls/wallpaper_test.cpp
   ui/controls/wheels_test.cpp
   ui/controls/wp_form_test.cpp
+  ui/dialogs/fav_dialogs_test.cpp
+  ui/dialogs/resources_test.cpp
   ui/graphics/dib_test.cpp
 )
