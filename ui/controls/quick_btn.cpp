@@ -241,6 +241,8 @@ void TCustomQuickBtn::DropMenu() {
       AnimateFX(true);
     }
     menu->SetPopupComponent(this);
+    const TTrackButton track = menu->TrackButton();
+    menu->SetTrackButton(PopupButton == mbLeft ? tbLeftButton : tbRightButton);
     // The menu's loop takes the mouse.
     if (MouseCapture()) SetMouseCapture(false);
     const TBtnPopupHook hook = BtnPopupHook();
@@ -249,6 +251,7 @@ void TCustomQuickBtn::DropMenu() {
     else
       menu->Popup(screen.X, screen.Y);
     if (!*alive) return;
+    if (PopupMenu() == menu) menu->SetTrackButton(track);
     if (overEffect) {
       FXWhen = when;
       FXBlink = blink;
@@ -354,7 +357,10 @@ void TCustomQuickBtn::EnabledChanged() {
     } else {
       SetDownNoAnim(false);
     }
+    // The press ends here: its release clicks nothing.
     PressState = NoPress;
+    SetControlState(ControlState() & ~csClicked);
+    if (MouseCapture()) SetMouseCapture(false);
     MouseInside = false;
   }
   TCustomSelector::EnabledChanged();

@@ -83,9 +83,8 @@ inline constexpr unsigned DefaultFXInterval = 24;
 class TCustomQuickBtn;
 
 // Drops Menu at Screen for Button and returns after the menu has closed. The skinned menus install it
-// so that their own menus take the button's `PopupAlign`, the tint of its `Color` (with
-// `tbOwnPopupProp`) and its track button (the right one unless `PopupButton` is left) for that one
-// showing. Unset, the menu's own `Popup` runs.
+// so that their own menus take the button's `PopupAlign` and, with `tbOwnPopupProp`, the tint of its
+// `Color` for that one showing. Unset, the menu's own `Popup` runs.
 using TBtnPopupHook = std::function<void(TPopupMenu& Menu, TCustomQuickBtn& Button, TPoint Screen)>;
 TBtnPopupHook& BtnPopupHook();
 
