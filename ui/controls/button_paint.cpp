@@ -49,6 +49,8 @@ constexpr std::array<TCaptionPlace, 10> CaptionPlaces{{
 }  // namespace
 
 void TCustomQuickBtn::Paint() {
+  // The canvas outlives one paint: the face painters fill through a solid brush.
+  Canvas().Brush().SetStyle(TBrushStyle::bsSolid);
   TRect r{0, 0, Width(), Height()};
   if (Options_ & tbBorder) {
     TColorShades shades;
@@ -240,6 +242,10 @@ void TCustomQuickBtn::DrawCaptionText(TRect& R, const TRect& GR) {
   R.Right = std::min(R.Right, w0 - 2);
   const UINT flags = DT_SINGLELINE | DT_NOCLIP | DT_END_ELLIPSIS | place.Align;
   canvas.Brush().SetStyle(TBrushStyle::bsClear);
+  const struct TSolidAgain {
+    TCanvas& Canvas;
+    ~TSolidAgain() { Canvas.Brush().SetStyle(TBrushStyle::bsSolid); }
+  } solidAgain{canvas};
   if (!Enabled() || (Options_ & tbShowDisabled)) {
     TColor dark = 0, light = 0;
     GetColorShadesEx(ColorToRGB(Color()), dark, light, DisabledDarkFactor, DisabledLightFactor);
