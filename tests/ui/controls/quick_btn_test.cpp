@@ -460,5 +460,104 @@ TEST_F(QuickBtnTest, GlyphPlacementFollowsTheCaptionSide) {
   }
 }
 
+// Framed painting: pixels of one colour in a window area, and their bounding box.
+struct TColourHits {
+  int Count = 0;
+  TRect Box{1 << 30, 1 << 30, -1, -1};
+};
+
+TColourHits FindColour(HWND Window, const TRect& Area, std::uint32_t Pixel) {
+  TDIB shot;
+  test::Capture(Window, shot);
+  TColourHits hits;
+  for (int y = Area.Top; y < Area.Bottom; ++y)
+    for (int x = Area.Left; x < Area.Right; ++x) {
+      if (shot.GetPixel24(x, y) != Pixel) continue;
+      ++hits.Count;
+      hits.Box = TRect{std::min(hits.Box.Left, x), std::min(hits.Box.Top, y), std::max(hits.Box.Right, x + 1),
+                       std::max(hits.Box.Bottom, y + 1)};
+    }
+  return hits;
+}
+
+class FramedBtnTest : public QuickBtnTest {
+ protected:
+  void SetUp() override {
+    QuickBtnTest::SetUp();
+    Btn.SetStyle(FS_Plain);
+    Btn.SetColor(Face);
+    Btn.Font().SetColor(Ink);
+    Form.Show();
+    test::Pump();
+  }
+  void Show() {
+    test::Paint(Form.Handle());
+    Btn.PaintNow();
+  }
+  TRect Area() const { return Btn.BoundsRect(); }
+  static constexpr TColor Face = 0x604830;  // TColor: blue 0x60, green 0x48, red 0x30
+  static constexpr TColor Ink = 0x00FFFF;   // yellow
+  static std::uint32_t Pixel(TColor C) { return SwapRB(C); }
+};
+
+TEST_F(FramedBtnTest, BitmapRightPlacesGlyphAndCaptionSpacingApart) {
+  TDIBmp strip;
+  MakeStrip(strip, 10, {0xFF00FF});
+  Btn.SetGlyph(&strip);
+  Btn.SetTextAlign(ttaBitmapRight);
+  Btn.SetSpacing(3);
+  Btn.SetCaption("Hi");
+  Show();
+  const TColourHits glyph = FindColour(Form.Handle(), Area(), 0xFF00FF);
+  EXPECT_EQ(glyph.Box, (TRect{10 + 3, 10 + 10, 10 + 13, 10 + 20}));
+  const TColourHits text = FindColour(Form.Handle(), Area(), Pixel(Ink));
+  ASSERT_GT(text.Count, 0);
+  EXPECT_GE(text.Box.Left, 10 + 13 + 3);
+  EXPECT_LE(text.Box.Left, 10 + 13 + 3 + 2);  // the letter's own side bearing
+}
+
+TEST_F(FramedBtnTest, DisabledCaptionsAreEngravedExceptOnGlass) {
+  Btn.SetCaption("Mute");
+  Btn.SetEnabled(false);
+  TColor dark = 0, light = 0;
+  GetColorShadesEx(Face, dark, light, 86, 60);
+  for (TBtnFrameStyle style : {FS_Plain, FS_Glass}) {
+    SCOPED_TRACE(int(style));
+    Btn.SetStyle(style);
+    Show();
+    // The caption's middle band, away from the frame's edges.
+    const TRect band{Area().Left + 4, Area().Top + 6, Area().Right - 4, Area().Bottom - 6};
+    const TColourHits lit = FindColour(Form.Handle(), band, Pixel(light));
+    const TColourHits shade = FindColour(Form.Handle(), band, Pixel(dark));
+    EXPECT_GT(lit.Count, 0);
+    if (style == FS_Glass)
+      EXPECT_EQ(shade.Count, 0);
+    else
+      EXPECT_GT(shade.Count, 0);
+  }
+}
+
+TEST_F(FramedBtnTest, DownArrowIsLargeOnWideButtonsAndLeftOutWhenTheCaptionReachesIt) {
+  Btn.SetOptions(tbDownArrow);
+  const std::uint32_t arrow = Pixel(BlendColors(Face, Ink, 176));
+  Btn.SetWidth(30);
+  Show();
+  const TColourHits large = FindColour(Form.Handle(), Area(), arrow);
+  Btn.SetWidth(14);
+  Show();
+  const TColourHits small = FindColour(Form.Handle(), Area(), arrow);
+  ASSERT_GT(small.Count, 0);
+  EXPECT_GT(large.Count, small.Count);
+  EXPECT_EQ(large.Box.Right - large.Box.Left, 7);
+  EXPECT_EQ(small.Box.Right - small.Box.Left, 5);
+  Btn.SetWidth(60);
+  Btn.SetCaption("A caption far too long");
+  Show();
+  EXPECT_EQ(FindColour(Form.Handle(), Area(), arrow).Count, 0);
+  Btn.SetCaption("A");
+  Show();
+  EXPECT_GT(FindColour(Form.Handle(), Area(), arrow).Count, 0);
+}
+
 }  // namespace
 }  // namespace orv
