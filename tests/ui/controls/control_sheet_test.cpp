@@ -12,6 +12,8 @@
 #include "../../platform/png/png_writer.h"
 #include "controls_support.h"
 #include "platform/forms/form.h"
+#include "ui/controls/labels.h"
+#include "ui/controls/panels.h"
 #include "ui/controls/quick_btn.h"
 
 namespace orv {
@@ -118,6 +120,77 @@ TEST(ControlSheet, ButtonsInEveryStyleAndState) {
   test::Paint(form.Handle());
   WriteSheet(form.Handle(), "buttons.png");
   for (auto& b : buttons) b->SetParent(nullptr);
+}
+
+TEST(ControlSheet, LabelsBevelsAndPanels) {
+  TForm form;
+  form.SetBorderStyle(TFormBorderStyle::bsNone);
+  form.SetColor(0x4A4038);
+  form.SetBounds(0, 0, 640, 300);
+  form.Font().SetColor(0xE8E8E8);
+  std::vector<std::unique_ptr<TQuickPanel>> panels;
+  const TQuickPanelStyle styles[] = {psDefault, psSunken, psFlat};
+  const TQuickBorderStyle borders[] = {bsDouble, bsSingle, bsFlatSingle};
+  for (int i = 0; i < 3; ++i) {
+    auto p = std::make_unique<TQuickPanel>();
+    p->SetParent(&form);
+    p->SetColor(0x6A5A4A);
+    p->SetBorderStyle(borders[i]);
+    p->SetStyle(styles[i]);
+    p->SetTextLeft(i * 4);
+    p->SetCaption(i == 0 ? "Recording" : i == 1 ? "Playback" : "Loop");
+    p->SetBounds(8 + i * 210, 8, 200, 130);
+    panels.push_back(std::move(p));
+  }
+  std::vector<std::unique_ptr<TControl>> parts;
+  const auto add = [&](std::unique_ptr<TControl> C, TWinControl& Parent, TRect R) {
+    C->SetParent(&Parent);
+    C->SetBoundsRect(R);
+    parts.push_back(std::move(C));
+  };
+  struct LabelCase {
+    const char* Text;
+    TQuickLabelOptions Options;
+    TAlignment Align;
+    TTextLayout Layout;
+  };
+  const LabelCase labels[] = {
+      {"Plain label", 0, taLeftJustify, tlTop},
+      {"Transparent", loTransparent, taLeftJustify, tlTop},
+      {"Engraved", loShowDisabled | loTransparent, taLeftJustify, tlTop},
+      {"Right, centred", loNoFlicker, taRightJustify, tlCenter},
+  };
+  for (int i = 0; i < 4; ++i) {
+    auto l = std::make_unique<TQuickLabel>();
+    l->SetOptions(labels[i].Options);
+    l->SetAlignment(labels[i].Align);
+    l->SetLayout(labels[i].Layout);
+    l->SetColor(0x6A5A4A);
+    l->SetCaption(labels[i].Text);
+    add(std::move(l), *panels[i % 3], TRect{10, 28 + (i / 3) * 50, 180, 28 + (i / 3) * 50 + 20});
+  }
+  const TQuickBorderStyle bevels[] = {bsBlack, bsSingle, bsDouble, bsFlatSingle, bsFlatDouble};
+  for (int i = 0; i < 5; ++i) {
+    auto b = std::make_unique<TQuickBevel>();
+    b->SetBorderStyle(bevels[i]);
+    b->SetColor(0x303030);
+    if (i % 2) b->SetOptions(boPlain);
+    add(std::move(b), form, TRect{8 + i * 70, 150, 8 + i * 70 + 60, 200});
+  }
+  auto rule = std::make_unique<TQuickBevel>();
+  add(std::move(rule), form, TRect{8, 212, 400, 214});
+  TDIBmp strip;
+  MakeGlyphStrip(strip, 16);
+  auto frames = std::make_unique<TQuickBmpList>();
+  frames->SetGlyph(&strip);
+  frames->SetILIndex(1);
+  add(std::move(frames), form, TRect{420, 150, 436, 166});
+  form.Show();
+  test::Pump();
+  test::Paint(form.Handle());
+  WriteSheet(form.Handle(), "labels.png");
+  for (auto& c : parts) c->SetParent(nullptr);
+  for (auto& p : panels) p->SetParent(nullptr);
 }
 
 }  // namespace
