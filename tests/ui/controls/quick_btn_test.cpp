@@ -310,6 +310,23 @@ TEST_F(QuickBtnTest, PressEffectRisesInSevenStepsAndFallsInEight) {
   EXPECT_EQ(Clicks, 1);
 }
 
+TEST_F(QuickBtnTest, HoverEffectRisesOverTheButtonAndFallsWhenThePointerLeaves) {
+  Btn.SetFXType(FX_Color);
+  Btn.FXWhen = FX_OnOver;
+  Form.Show();
+  test::Pump();
+  const auto settled = [] { return ButtonFXTimer() && ButtonFXTimer()->HandlerCount() == 0; };
+  Send(Form, WM_MOUSEMOVE, 20, 20);
+  EXPECT_TRUE(Btn.MouseInside);
+  EXPECT_TRUE(Btn.FXOn);
+  ASSERT_TRUE(PumpUntil(settled));
+  EXPECT_EQ(Btn.FXLevel, FXLevelFull);
+  Send(Form, WM_MOUSEMOVE, 150, 100);
+  EXPECT_FALSE(Btn.MouseInside);
+  ASSERT_TRUE(PumpUntil([&] { return settled() && Btn.FXLevel == 0; }));
+  EXPECT_EQ(Clicks, 0);
+}
+
 TEST_F(QuickBtnTest, BlinkOnPressCyclesWhileHeldAndFlashRunsOnce) {
   Btn.SetFXType(FX_Color);
   Btn.FXBlink = FX_BlinkOnPress;
