@@ -61,4 +61,6 @@ set(ORV_X86_TESTS
   ui/controls/wallpaper_test.cpp
   ui/controls/wp_form_test.cpp
   ui/graphics/dib_test.cpp
+  ui/scopes/peak_wave_test.cpp
+  ui/scopes/spectrogram_test.cpp
 )

@@ -8,6 +8,7 @@
 #include "audio/base/float_math.h"
 #include "audio/dsp/kernels.h"
 #include "platform/image/antialias.h"
+#include "ui/scopes/scope_math.h"
 #include "ui/scopes/wav_scope.h"
 
 namespace orv {
@@ -17,6 +18,8 @@ constexpr int HalfPixel = FixedOne / 2;
 constexpr int QuarterPixel = FixedOne / 4;
 // How far outside the clip a position may lie: enough for a line's slope to stay right up to the edge.
 constexpr double OutsideMargin = 4.0 * FixedOne;
+// Farther than any picture reaches, and still exact in the arithmetic.
+constexpr double FarOutside = 1e15;
 
 // The clip rectangle within the image; empty when nothing can be drawn.
 TRect DrawableClip(const TDIB& DIB) {
@@ -56,8 +59,9 @@ class TYAxis {
         Centre_(std::clamp(std::nearbyint(Centre * FixedOne), Low_, High_)),
         Scale_(ValueScale) {}
   int operator()(double Value) const {
-    double offset = std::nearbyint(Value * Scale_);
+    double offset = Value * Scale_;
     if (offset != offset) offset = 0;  // a value that is not a number draws as silence
+    offset = static_cast<double>(scope::RoundToEven(std::clamp(offset, -FarOutside, FarOutside)));
     return static_cast<int>(std::clamp(Centre_ - offset, Low_, High_));
   }
 
@@ -100,8 +104,9 @@ void THQWAVScope::DrawPeakWave(TDIB& DIB, int X, double FramesPerPixel, double C
   std::int64_t c = 2 * (std::int64_t{first} - X);
   // Past the end the walk stops, so a position is never needed beyond one frame after it.
   const auto positionAt = [&](std::int64_t column) {
-    const double p = std::nearbyint(static_cast<double>(column) * spp - 0.5);
-    return static_cast<int>(std::clamp(p, 0.0, static_cast<double>(length) + 1));
+    const double p =
+        std::clamp(static_cast<double>(column) * spp - 0.5, 0.0, static_cast<double>(length) + 1);
+    return static_cast<int>(scope::RoundToEven(p));
   };
   std::int64_t x = std::int64_t{first} * FixedOne - HalfPixel;
   const std::int64_t right = std::int64_t{clip.Right} * FixedOne;

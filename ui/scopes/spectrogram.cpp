@@ -13,6 +13,7 @@
 #include "audio/dsp/windows.h"
 #include "platform/image/image_errors.h"
 #include "ui/graphics/dibmp.h"
+#include "ui/scopes/scope_math.h"
 #include "ui/scopes/wav_scope.h"
 
 namespace orv {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int BlackmanHarris4 = 0;
 constexpr int PlainLevels = 255;  // brightness steps without a gradient
+constexpr int ColumnBatch = 8;
 constexpr int WindowNormDivisor = 256;
 // Column centres far beyond any sample read silence; holding them there keeps the arithmetic whole.
 constexpr double FarFrame = 4.0e15;
@@ -37,11 +39,28 @@ std::int64_t RoundFrame(double V) {
   return static_cast<std::int64_t>(std::nearbyint(std::clamp(V, -FarFrame, FarFrame)));
 }
 
-// Round(V) limited to 0..Levels; not-a-number reads as 0.
-int LevelIndex(float V, int Levels) {
-  if (!(V > 0)) return 0;
-  if (V >= static_cast<float>(Levels)) return Levels;
-  return Round(V);
+// Frames First .. First + Count - 1 (inside the data) as mono floats, as `ReadConverted` gives them,
+// in one pass: the halves of 16-bit sums and of float pairs are exact, so the values are the same.
+void ReadMono(const TWAVSample& Sample, int First, int Count, float* Dest) {
+  const auto from = static_cast<std::size_t>(First) * Sample.NumChans();
+  if (Sample.Format() == sfInt16) {
+    const std::int16_t* v = Sample.Values<std::int16_t>().data() + from;
+    constexpr float Scale = 1.0f / 32768;
+    if (Sample.NumChans() == 2) {
+      for (int i = 0; i < Count; ++i) Dest[i] = static_cast<float>(v[2 * i] + v[2 * i + 1]) * (Scale * 0.5f);
+    } else {
+      for (int i = 0; i < Count; ++i) Dest[i] = static_cast<float>(v[i]) * Scale;
+    }
+  } else if (Sample.Format() == sfFloat32) {
+    const float* v = Sample.Values<float>().data() + from;
+    if (Sample.NumChans() == 2) {
+      for (int i = 0; i < Count; ++i) Dest[i] = (v[2 * i] + v[2 * i + 1]) * 0.5f;
+    } else {
+      std::memcpy(Dest, v, sizeof(float) * static_cast<std::size_t>(Count));
+    }
+  } else {
+    Sample.ReadConverted(Dest, First, First + Count - 1, 1, sfFloat32);
+  }
 }
 
 }  // namespace
@@ -142,8 +161,7 @@ void THQWAVScope::ComputePowerSpectrum(std::int64_t Centre, float* Out) {
     std::memset(a, 0, sizeof(float) * static_cast<std::size_t>(FFTLength_));
   else
     std::memset(a + WindowLength_, 0, sizeof(float) * static_cast<std::size_t>(FFTLength_ - WindowLength_));
-  if (n > 0)
-    Sample_->ReadConverted(a + into, static_cast<int>(start), static_cast<int>(start + n - 1), 1, sfFloat32);
+  if (n > 0) ReadMono(*Sample_, static_cast<int>(start), static_cast<int>(n), a + into);
   SigPrimsProcs.ippsMul_32f_I(Window_.data(), a, WindowLength_);
   FFT_->Forward(a, AreaB());
   const int half = FFTLength_ / 2;
@@ -192,41 +210,52 @@ void THQWAVScope::DrawSpectrogram(TDIB& DIB, int X, double FramesPerPixel, int T
   float* power = AreaC();
   const float norm = WindowNorm_ / static_cast<float>(m);
   const TPixelSurface surface = DIB.Surface();
-  for (; x < clip.Right; ++x, ++c) {
-    const std::int64_t centre = RoundFrame((static_cast<double>(c) + 0.5) * FramesPerPixel);
-    ComputePowerSpectrum(centre + Offsets_[0], power);
-    for (int k = 1; k < m; ++k) {
-      ComputePowerSpectrum(centre + Offsets_[static_cast<std::size_t>(k)], a);
-      SigPrimsProcs.ippsAdd_32f_I(a, power, bins);
+  const TSpectrumBand* bands = BandTable_.data();
+  const std::uint32_t* gradient = Gradient.empty() ? nullptr : Gradient.data();
+  // Levels of a batch of columns, bin by bin, so that each row is then drawn across the batch at once
+  // rather than a column at a time down the whole height of the picture.
+  ColumnLevels_.resize(static_cast<std::size_t>(bins + 2) * ColumnBatch);
+  float* batch = ColumnLevels_.data();
+  while (x < clip.Right) {
+    const int count = std::min(ColumnBatch, clip.Right - x);
+    for (int k = 0; k < count; ++k, ++c) {
+      const std::int64_t centre = RoundFrame((static_cast<double>(c) + 0.5) * FramesPerPixel);
+      ComputePowerSpectrum(centre + Offsets_[0], power);
+      for (int t = 1; t < m; ++t) {
+        ComputePowerSpectrum(centre + Offsets_[static_cast<std::size_t>(t)], a);
+        SigPrimsProcs.ippsAdd_32f_I(a, power, bins);
+      }
+      SigPrimsProcs.ippsMulC_32f_I(norm, power, bins);
+      SigPrimsProcs.ippsThreshold_LT_32f_I(power, bins, ScopePowerFloor);
+      SigPrimsProcs.ippsLog10_32f_A11(power, a, bins);
+      SigPrimsProcs.ippsMulC_32f_I(scale, a, bins);
+      SigPrimsProcs.ippsAddC_32f_I(static_cast<float>(levels), a, bins);
+      // Bands whose upper edge lies past the last bin read silence there.
+      a[bins] = 0;
+      a[bins + 1] = 0;
+      for (int bin = 0; bin < bins + 2; ++bin) batch[bin * ColumnBatch + k] = a[bin];
     }
-    SigPrimsProcs.ippsMulC_32f_I(norm, power, bins);
-    SigPrimsProcs.ippsThreshold_LT_32f_I(power, bins, ScopePowerFloor);
-    SigPrimsProcs.ippsLog10_32f_A11(power, a, bins);
-    SigPrimsProcs.ippsMulC_32f_I(scale, a, bins);
-    SigPrimsProcs.ippsAddC_32f_I(static_cast<float>(levels), a, bins);
-    // Bands whose upper edge lies past the last bin read silence there.
-    a[bins] = 0;
-    a[bins + 1] = 0;
-
     for (int row = firstRow; row <= lastRow; ++row) {
-      const TSpectrumBand& band = BandTable_[static_cast<std::size_t>(row - Top)];
-      float v = band.LowWeight * a[band.LowBin] + band.HighWeight * a[band.HighBin];
-      if (band.InnerCount > 0) {
-        float inner = 0;
-        SigPrimsProcs.ippsSum_32f(a + band.LowBin + 1, band.InnerCount, &inner, SigHintNone);
-        v += band.InnerWeight * inner;
-      }
+      const TSpectrumBand& band = bands[row - Top];
+      const float* low = batch + band.LowBin * ColumnBatch;
+      const float* high = batch + band.HighBin * ColumnBatch;
       std::uint8_t* pixel = surface.PixelAddr24(x, row);
-      std::uint32_t color;
-      if (!Gradient.empty()) {
-        color = Gradient[static_cast<std::size_t>(LevelIndex(v, levels))];
-      } else {
-        color = BrightenColor(pixel[0] | pixel[1] << 8 | pixel[2] << 16, LevelIndex(v, PlainLevels));
+      for (int k = 0; k < count; ++k, pixel += 3) {
+        float v = band.LowWeight * low[k] + band.HighWeight * high[k];
+        if (band.InnerCount > 0) {
+          float inner = 0;
+          for (int i = 1; i <= band.InnerCount; ++i) inner += low[i * ColumnBatch + k];
+          v += band.InnerWeight * inner;
+        }
+        const std::uint32_t color = gradient ? gradient[scope::LevelIndex(v, levels)]
+                                             : BrightenColor(pixel[0] | pixel[1] << 8 | pixel[2] << 16,
+                                                             scope::LevelIndex(v, PlainLevels));
+        pixel[0] = static_cast<std::uint8_t>(color);
+        pixel[1] = static_cast<std::uint8_t>(color >> 8);
+        pixel[2] = static_cast<std::uint8_t>(color >> 16);
       }
-      pixel[0] = static_cast<std::uint8_t>(color);
-      pixel[1] = static_cast<std::uint8_t>(color >> 8);
-      pixel[2] = static_cast<std::uint8_t>(color >> 16);
     }
+    x += count;
   }
 }
 

@@ -153,6 +153,7 @@ class THQWAVScope : public TWAVScope {
   std::vector<float> Work_;
   std::vector<float> Resampled_;
   std::vector<std::int64_t> Offsets_;
+  std::vector<float> ColumnLevels_;  // a batch of columns, bin by bin
   std::vector<TSpectrumBand> BandTable_;
 };
 
