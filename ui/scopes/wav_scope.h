@@ -45,7 +45,9 @@ class TCustomWAVScope : public TNoClicksGraphicControl {
 
  protected:
   void Paint() override;
-  // The scope's picture of the whole sample into Image, whose background is already filled.
+  // The scope's picture of the whole sample into Image, whose background is already filled: per
+  // column the range of the frames it covers, one lane per channel when `Stereo`, coloured from each
+  // channel's centre colour at its centre line to its edge colour at full scale.
   virtual void RenderWave(TDIB& Image);
 
   TWAVSample* Sample_ = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/controls_support.h"
+#include "audio/base/colors.h"
 #include "platform/forms/form.h"
 #include "scope_support.h"
 
@@ -50,6 +51,24 @@ TEST(WAVScope, PaintsBackgroundCentreAndWaveOrHandsThePaintOver) {
   EXPECT_NEAR(WaveRows(shot, 11, 11).Last, 20, 1);
   EXPECT_NEAR(WaveRows(shot, 14, 16).First, 20, 1);
   EXPECT_NEAR(WaveRows(shot, 14, 16).Last, 40, 1);
+
+  // Two lanes, each channel in its own, coloured from its centre to its edge.
+  auto stereo = test::MakeSample(2, 4000, [](int i, int c) { return c ? -0.5f : (i % 2 ? 1.0f : -1.0f); });
+  scope.SetSample(stereo.get());
+  scope.Stereo = true;
+  scope.SetChannelColors(0, 0x0000FF, 0xFF0000);  // red at the centre, blue at the edge
+  test::Paint(form.Handle());
+  test::Capture(form.Handle(), shot);
+  EXPECT_EQ(WaveRows(shot, 20, 20).First, 10);  // the left channel fills its lane, rows 10..29
+  EXPECT_EQ(shot.GetPixel24(20, 20), 0xFF0000u);
+  EXPECT_EQ(shot.GetPixel24(20, 10), 0x0000FFu);
+  EXPECT_EQ(shot.GetPixel24(20, 29), BlendColors(0x0000FF, 0xFF0000, 256 * 9 / 10));
+  for (int y = 30; y < 50; ++y) {
+    const bool wave = y == 10 + 35;  // the right channel's steady -0.5, below its centre
+    const std::uint32_t p = shot.GetPixel24(20, y);
+    EXPECT_EQ(p != Background && p != 0x00FF00, wave) << y;
+  }
+  scope.Stereo = false;
 
   int handed = 0;
   scope.OnPaint = [&](TObject&) { ++handed; };
