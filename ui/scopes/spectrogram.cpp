@@ -24,7 +24,7 @@ constexpr int PlainLevels = 255;  // brightness steps without a gradient
 constexpr int ColumnBatch = 8;
 constexpr int WindowNormDivisor = 256;
 // Column centres far beyond any sample read silence; holding them there keeps the arithmetic whole.
-constexpr double FarFrame = 4.0e15;
+constexpr double FarFrame = 1.0e15;
 
 TRect DrawableClip(const TDIB& DIB) {
   TRect r = DIB.ClipRect;
@@ -35,9 +35,7 @@ TRect DrawableClip(const TDIB& DIB) {
   return r;
 }
 
-std::int64_t RoundFrame(double V) {
-  return static_cast<std::int64_t>(std::nearbyint(std::clamp(V, -FarFrame, FarFrame)));
-}
+std::int64_t RoundFrame(double V) { return scope::RoundToEven(std::clamp(V, -FarFrame, FarFrame)); }
 
 // Frames First .. First + Count - 1 (inside the data) as mono floats, as `ReadConverted` gives them,
 // in one pass: the halves of 16-bit sums and of float pairs are exact, so the values are the same.
