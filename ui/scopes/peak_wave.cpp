@@ -8,7 +8,7 @@
 #include "audio/base/float_math.h"
 #include "audio/dsp/kernels.h"
 #include "platform/image/antialias.h"
-#include "ui/scopes/scope_math.h"
+#include "ui/scopes/scope_drawing.h"
 #include "ui/scopes/wav_scope.h"
 
 namespace orv {
@@ -20,16 +20,6 @@ constexpr int QuarterPixel = FixedOne / 4;
 constexpr double OutsideMargin = 4.0 * FixedOne;
 // Farther than any picture reaches, and still exact in the arithmetic.
 constexpr double FarOutside = 1e15;
-
-// The clip rectangle within the image; empty when nothing can be drawn.
-TRect DrawableClip(const TDIB& DIB) {
-  TRect r = DIB.ClipRect;
-  r.Left = std::max(r.Left, 0);
-  r.Top = std::max(r.Top, 0);
-  r.Right = std::min(r.Right, DIB.Width());
-  r.Bottom = std::min(r.Bottom, DIB.Height());
-  return r;
-}
 
 // Narrows an image's clip rectangle for a while.
 class TClipScope {
@@ -50,13 +40,13 @@ class TClipScope {
 
 bool Usable(double V) { return std::isfinite(V); }
 
-// Vertical positions: Centre - Value x Scale, held within the clip's margin.
+// Vertical positions: Centre - Value x Scale, held within the clip's margin once worked out.
 class TYAxis {
  public:
   TYAxis(const TRect& Clip, double Centre, double ValueScale)
       : Low_(Clip.Top * double{FixedOne} - OutsideMargin),
         High_(Clip.Bottom * double{FixedOne} + OutsideMargin),
-        Centre_(std::clamp(std::nearbyint(Centre * FixedOne), Low_, High_)),
+        Centre_(std::nearbyint(std::clamp(Centre * FixedOne, -FarOutside, FarOutside))),
         Scale_(ValueScale) {}
   int operator()(double Value) const {
     double offset = Value * Scale_;
@@ -89,7 +79,7 @@ void THQWAVScope::DrawPeakWave(TDIB& DIB, int X, double FramesPerPixel, double C
                                std::uint32_t Color) {
   if (!Sample_ || Sample_->Length() <= 0) return;
   if (!Usable(FramesPerPixel) || FramesPerPixel < 0 || !Usable(Centre) || !Usable(Scale)) return;
-  const TRect clip = DrawableClip(DIB);
+  const TRect clip = scope::DrawableClip(DIB);
   if (clip.Left >= clip.Right || clip.Top >= clip.Bottom) return;
   const int length = Sample_->Length();
   const double spp = FramesPerPixel / 2;  // frames per half pixel
@@ -151,7 +141,7 @@ void THQWAVScope::DrawResampledWave(TDIB& DIB, int X, double FramesPerPixel, dou
                                     std::uint32_t Color) {
   if (!Sample_ || Sample_->Length() <= 0) return;
   if (!Usable(FramesPerPixel) || FramesPerPixel <= 0 || !Usable(Centre) || !Usable(Scale)) return;
-  const TRect clip = DrawableClip(DIB);
+  const TRect clip = scope::DrawableClip(DIB);
   if (clip.Left >= clip.Right || clip.Top >= clip.Bottom) return;
   const int first = std::max(X, clip.Left - 1);
   const std::int64_t offset = std::int64_t{first} - X;

@@ -13,7 +13,7 @@
 #include "audio/dsp/windows.h"
 #include "platform/image/image_errors.h"
 #include "ui/graphics/dibmp.h"
-#include "ui/scopes/scope_math.h"
+#include "ui/scopes/scope_drawing.h"
 #include "ui/scopes/wav_scope.h"
 
 namespace orv {
@@ -25,15 +25,6 @@ constexpr int ColumnBatch = 8;
 constexpr int WindowNormDivisor = 256;
 // Column centres far beyond any sample read silence; holding them there keeps the arithmetic whole.
 constexpr double FarFrame = 1.0e15;
-
-TRect DrawableClip(const TDIB& DIB) {
-  TRect r = DIB.ClipRect;
-  r.Left = std::max(r.Left, 0);
-  r.Top = std::max(r.Top, 0);
-  r.Right = std::min(r.Right, DIB.Width());
-  r.Bottom = std::min(r.Bottom, DIB.Height());
-  return r;
-}
 
 std::int64_t RoundFrame(double V) { return scope::RoundToEven(std::clamp(V, -FarFrame, FarFrame)); }
 
@@ -176,7 +167,7 @@ void THQWAVScope::DrawSpectrogram(TDIB& DIB, int X, double FramesPerPixel, int T
   if (BandTable_.size() != static_cast<std::size_t>(Rows)) BuildBandTable(Rows);
   if (!Sample_ || Sample_->Length() <= 0 || Rows == 0) return;
   if (!std::isfinite(FramesPerPixel) || FramesPerPixel < 0) return;
-  const TRect clip = DrawableClip(DIB);
+  const TRect clip = scope::DrawableClip(DIB);
   const int firstRow = std::max(Top, clip.Top);
   const int lastRow = static_cast<int>(std::min<std::int64_t>(std::int64_t{Top} + Rows - 1, clip.Bottom - 1));
   if (clip.Left >= clip.Right || firstRow > lastRow) return;

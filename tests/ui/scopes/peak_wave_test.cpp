@@ -124,6 +124,14 @@ TEST(PeakWave, DrawsOnlyInsideTheClip) {
     EXPECT_GT(inside, 500);
     EXPECT_EQ(outside, 0);
   }
+  // A wave centred below the picture shows its upper half where it belongs.
+  auto full = MakeSample(1, 5000, Alternating);
+  scope.SetSample(full.get());
+  TDIB image;
+  MakeImage(image, ImageWidth, ImageHeight);
+  scope.DrawPeakWave(image, 0, 10, ImageHeight + 50, 100, White);
+  EXPECT_NEAR(LitRows(image, 100).First, ImageHeight - 50, 1);
+  EXPECT_EQ(LitRows(image, 100).Last, ImageHeight - 1);
 }
 
 TEST(PeakWave, HugeInfiniteAndInvalidValuesDrawClipped) {
