@@ -14,6 +14,9 @@ namespace {
 constexpr double SmoothRatio = 0.999;
 // Steps that one tick may catch up after the timer skipped ticks (a long modal pause).
 constexpr int MaxCatchUpSteps = 4096;
+// A smoothed double has arrived within this share of the range: far below what any view can show,
+// where the one pole would otherwise take a minute to reach zero, or never leave a denormal.
+constexpr double ArrivalShare = 0x1p-32;
 
 int Saturate(long long Value) {
   return static_cast<int>(
@@ -217,9 +220,10 @@ void TValueBar<V>::SmoothTick() {
   double out = before;
   for (int i = 0; i < steps; ++i) out = SmoothValue(Smoother_, SmoothState_, target);
   V shown = FromSmoothed(out);
-  // A step that no longer moves the output has arrived as near as the arithmetic allows: close
-  // to zero, denormal steps would otherwise keep the timer running for ever.
-  if (out == before) shown = Position_;
+  bool arrived = out == before;  // no step moves it any more
+  if constexpr (std::is_floating_point_v<V>)
+    arrived = arrived || std::fabs(out - target) <= (Max_ - Min_) * ArrivalShare;
+  if (arrived) shown = Position_;
   const bool changed = shown != Shown_;
   Shown_ = shown;
   if (changed) FireChange();
