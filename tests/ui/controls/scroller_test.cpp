@@ -110,6 +110,12 @@ TEST_F(ScrollerTest, KnobDragsMoveResizeOrRedrawTheSelection) {
       {"ctrl draws anew", WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, 100, 140, 49.5, 20},
       {"right button draws anew", WM_RBUTTONDOWN, MK_RBUTTON, 100, 60, 29.5, 20},
   };
+  Bar.SetSelection(25, 75);
+  // Over the edge zones the knob offers to resize.
+  Mouse(WM_MOUSEMOVE, 149, 10);
+  EXPECT_EQ(Bar.Knob().Cursor(), crSizeWE);
+  Mouse(WM_MOUSEMOVE, 100, 10);
+  EXPECT_EQ(Bar.Knob().Cursor(), crDefault);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     Bar.SetSelection(25, 75);
