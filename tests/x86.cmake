@@ -57,7 +57,9 @@ set(ORV_X86_TESTS
   ui/base/mouse_capture_test.cpp
   ui/base/quick_timers_test.cpp
   ui/base/window_utils_test.cpp
+  ui/controls/number_bar_test.cpp
   ui/controls/quick_controls_test.cpp
+  ui/controls/scroller_test.cpp
   ui/controls/wallpaper_test.cpp
   ui/controls/wp_form_test.cpp
   ui/graphics/dib_test.cpp
