@@ -136,7 +136,7 @@ class TCustomValueBar : public TQuickBorderedControl {
   friend class TBarKnob;
   friend class TBarArrowButton;
 
-  // The knob and the arrows of this class of bar.
+  // An arrow button of this kind of bar.
   virtual std::unique_ptr<TBarArrowButton> MakeArrow() = 0;
   // The arrows show even when the bar is too short for them.
   virtual bool ArrowsAlwaysShown() const { return false; }
