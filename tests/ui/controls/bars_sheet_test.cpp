@@ -24,17 +24,17 @@ void WriteSheet(HWND Window, const char* Name) {
   if (!folder) return;
   TDIB shot;
   test::Capture(Window, shot);
-  test::TPngSpec spec;
-  spec.Width = static_cast<std::uint32_t>(shot.Width());
-  spec.Height = static_cast<std::uint32_t>(shot.Height());
+  test::TPngSpec image;
+  image.Width = static_cast<std::uint32_t>(shot.Width());
+  image.Height = static_cast<std::uint32_t>(shot.Height());
   for (int y = 0; y < shot.Height(); ++y)
     for (int x = 0; x < shot.Width(); ++x) {
       const std::uint32_t p = shot.GetPixel24(x, y);
-      spec.Samples.push_back(static_cast<std::uint16_t>(p >> 16 & 0xFF));
-      spec.Samples.push_back(static_cast<std::uint16_t>(p >> 8 & 0xFF));
-      spec.Samples.push_back(static_cast<std::uint16_t>(p & 0xFF));
+      image.Samples.push_back(static_cast<std::uint16_t>(p >> 16 & 0xFF));
+      image.Samples.push_back(static_cast<std::uint16_t>(p >> 8 & 0xFF));
+      image.Samples.push_back(static_cast<std::uint16_t>(p & 0xFF));
     }
-  const test::Bytes png = test::WritePng(spec);
+  const test::Bytes png = test::WritePng(image);
   const std::string path = std::string(folder) + "/" + Name;
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(png.data(), 1, png.size(), f);
