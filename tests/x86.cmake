@@ -61,7 +61,9 @@ set(ORV_X86_TESTS
   ui/base/quick_timers_test.cpp
   ui/base/window_utils_test.cpp
   ui/controls/control_values_test.cpp
+  ui/controls/number_bar_test.cpp
   ui/controls/quick_controls_test.cpp
+  ui/controls/scroller_test.cpp
   ui/controls/wallpaper_test.cpp
   ui/controls/wheels_test.cpp
   ui/controls/wp_form_test.cpp
