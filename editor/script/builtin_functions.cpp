@@ -56,20 +56,20 @@ std::string FloatToStrGeneral(long double Value) {
   std::string out = negative ? "-" : "";
   if (exponent >= LowestFixedExponent + 1 && exponent < FixedExponentLimit) {
     if (exponent < 0) {
-      out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+      out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
     } else {
       const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
       if (digits.size() <= whole) {
-        out += digits + std::string(whole - digits.size(), '0');
+        out.append(digits).append(whole - digits.size(), '0');
       } else {
-        out += digits.substr(0, whole) + "." + digits.substr(whole);
+        out.append(digits, 0, whole).append(1, '.').append(digits, whole);
       }
     }
     return out;
   }
-  out += digits.substr(0, 1);
-  if (digits.size() > 1) out += "." + digits.substr(1);
-  return out + "E" + std::to_string(exponent);
+  out.append(digits, 0, 1);
+  if (digits.size() > 1) out.append(1, '.').append(digits, 1);
+  return out.append(1, 'E').append(std::to_string(exponent));
 }
 
 void RegisterBuiltinFunctions(TScriptManager& M) {

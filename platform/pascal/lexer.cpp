@@ -93,10 +93,16 @@ std::string TokenName(Tok Kind) {
     default:
       break;
   }
+  const auto quoted = [](std::string_view Text) {
+    std::string out(1, '\'');
+    out.append(Text);
+    out.push_back('\'');
+    return out;
+  };
   for (const Symbol& s : Symbols)
-    if (s.Kind == Kind) return "'" + std::string(s.Text) + "'";
+    if (s.Kind == Kind) return quoted(s.Text);
   for (const Keyword& k : Keywords)
-    if (k.Kind == Kind) return "'" + std::string(k.Name) + "'";
+    if (k.Kind == Kind) return quoted(k.Name);
   return "?";
 }
 
