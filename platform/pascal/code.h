@@ -24,10 +24,7 @@ enum class Op : std::uint16_t {
   LoadS,    // S[a] := Strings[b]
   LoadNil,  // V[a].P := nil
   // Globals from inside a routine.
-  GetG,   // V[a] := G[b]
-  SetG,   // G[a] := V[b]
-  GetGS,  // S[a] := GS[b]
-  SetGS,  // GS[a] := S[b]
+  GetG,  // V[a] := G[b]
   // References.
   AddrL,      // V[a].R := &V[b]
   AddrLS,     // V[a].R := &S[b]

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int MinInteger = std::numeric_limits<int>::min();
 constexpr std::uint64_t RandomSeed = 0x2545F4914F6CDD1Dull;
+constexpr int StringBytesPerStep = 12;  // a step per 4 KiB copied
 
 struct Return {
   int Pc;
@@ -79,6 +80,11 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
   const auto step = [&] {
     if (--budget <= 0) Fail(Program, pc - 1, "The script ran longer than allowed");
   };
+  // Long strings cost steps by their length, so that a limit also bounds the copying they cause.
+  const auto charge = [&](const std::string& Text) {
+    budget -= static_cast<std::int64_t>(Text.size() >> StringBytesPerStep);
+    if (budget <= 0) Fail(Program, pc - 1, "The script ran longer than allowed");
+  };
 
   for (;;) {
     const Instr& in = code[pc++];
@@ -89,6 +95,7 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
         break;
       case Op::MovS:
         S[a] = S[b];
+        charge(S[a]);
         break;
       case Op::LoadI:
         V[a].I = b;
@@ -113,15 +120,6 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
         break;
       case Op::GetG:
         V[a] = G[b];
-        break;
-      case Op::SetG:
-        G[a] = V[b];
-        break;
-      case Op::GetGS:
-        S[a] = GS[b];
-        break;
-      case Op::SetGS:
-        GS[a] = S[b];
         break;
       case Op::AddrL:
         V[a].R = &V[b];
@@ -167,6 +165,7 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
         break;
       case Op::LoadRefS:
         S[a] = *static_cast<const std::string*>(V[b].R);
+        charge(S[a]);
         break;
       case Op::StoreRefI:
         *static_cast<int*>(V[a].R) = V[b].I;
@@ -185,6 +184,7 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
         break;
       case Op::StoreRefS:
         *static_cast<std::string*>(V[a].R) = S[b];
+        charge(S[b]);
         break;
 
       case Op::AddI:
@@ -507,6 +507,7 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
           S[a] += S[c];
         else
           S[a] = S[b] + S[c];
+        charge(S[a]);
         break;
 
       case Op::Jmp:

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::int64_t MinInteger = std::numeric_limits<int>::min();
 constexpr std::int64_t MaxInteger = std::numeric_limits<int>::max();
+constexpr std::size_t MaxConstantString = 1 << 16;
 
 enum Builtins {
   bAbs,
@@ -366,6 +367,8 @@ Expr Parser::Binary(Tok Operator, const Expr& L0, const Expr& R0) {
     case Tok::Slash: {
       if (Operator == Tok::Plus && L.T->Kind == Base::String && R.T->Kind == Base::String) {
         if (consts) {
+          // Folding doubles a constant at each step; the run-time limit holds here too.
+          if (L.S.size() + R.S.size() > MaxConstantString) Fail("This constant string is too long");
           Expr c = L;
           c.S = L.S + R.S;
           return c;
