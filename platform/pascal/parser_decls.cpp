@@ -206,6 +206,9 @@ std::unique_ptr<Code> Parser::Compile() {
         const Type* t = TypeOfId(p.Type.TypeId);
         if (!t || t == VoidType())
           throw CompileError{"A parameter of the host routine '" + reg.Name + "' has no type", 0};
+        // The machine keeps Booleans as integers, which a host's bool cannot alias.
+        if (t == BooleanType() && p.Type.ByRef)
+          throw CompileError{"The host routine '" + reg.Name + "' cannot take a Boolean by reference", 0};
         info.Params.push_back({t, p.Type.ByRef, p.Default});
         host.Params.push_back(p.Type);
       }
