@@ -155,8 +155,8 @@ enum class Op : std::uint16_t {
   Jmp,       // to a
   JmpT,      // to b when V[a].I <> 0
   JmpF,      // to b when V[a].I = 0
-  ForUp,     // when V[a].I <> V[b].I: V[a].I += 1, to c
-  ForDown,   // when V[a].I <> V[b].I: V[a].I -= 1, to c
+  ForUp,     // when V[a].I < V[b].I: V[a].I += 1, to c
+  ForDown,   // when V[a].I > V[b].I: V[a].I -= 1, to c
   Call,      // routine a with its frame at V[b], S[c]
   CallHost,  // host routine a (in Hosts) with its slots at V[b], S[c]
   Ret,       // back to the caller

@@ -527,14 +527,15 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
         }
         break;
       case Op::ForUp:
-        if (V[a].I != V[b].I) {
+        // Below rather than unequal: a counter that a routine moved past the end stops the loop.
+        if (V[a].I < V[b].I) {
           ++V[a].I;
           step();
           pc = c;
         }
         break;
       case Op::ForDown:
-        if (V[a].I != V[b].I) {
+        if (V[a].I > V[b].I) {
           --V[a].I;
           step();
           pc = c;

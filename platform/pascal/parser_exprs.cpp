@@ -180,8 +180,8 @@ int Parser::Materialize(const Expr& E) {
 }
 
 Expr Parser::Value(const Expr& E) {
-  if (E.K != Expr::Ref) return E;
-  if (E.T->Kind == Base::Array) Fail("A whole array cannot be used as a value");
+  // An array stays where it is: only Length and indexing take one, and the type checks refuse the rest.
+  if (E.K != Expr::Ref || E.T->Kind == Base::Array) return E;
   Expr t = Temp(E.T);
   static constexpr Op loads[] = {Op::End,      Op::LoadRefI, Op::LoadRefI, Op::LoadRefF,
                                  Op::LoadRefD, Op::LoadRefX, Op::LoadRefS, Op::LoadRefP};

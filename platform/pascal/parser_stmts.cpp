@@ -1,5 +1,6 @@
 // The statement rules of the compiler.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/pascal/parser.h"
 
@@ -142,6 +143,8 @@ void Parser::CaseStatement() {
       for (const Expr* e : {&low, &high})
         if (e->K != Expr::Const || e->T->Kind != selector.T->Kind)
           Fail("A case label must be a constant of the selector's type, " + TypeName(selector.T));
+      if (selector.T->Kind == Base::Integer && (low.I > INT32_MAX || high.I > INT32_MAX))
+        Fail("This number is too large for an integer");
       if (high.I < low.I) Fail("This case range is empty");
       for (const auto& [a, b] : seen)
         if (low.I <= b && a <= high.I) Fail("This case label is used twice");

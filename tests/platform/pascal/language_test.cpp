@@ -108,6 +108,11 @@ const TCase Cases[] = {
           Print(s);
         end.)",
      "zllmmhh!\n"},
+    {"a routine that moves the main loop's counter past its end ends the loop",
+     R"(var i, passes: integer; buf: array[0..9] of single;
+        procedure Skip; begin passes := passes + 1; if i = 2 then i := Length(buf) + 5; end;
+        begin for i := 0 to 5 do Skip; Print(IntToStr(passes)); end.)",
+     "3\n"},
     {"exit ends the main block", R"(begin Print('before'); exit; Print('after'); end.)", "before\n"},
     {"a while loop whose condition is False at once, and repeat that runs once",
      R"(var i: integer; begin while i > 0 do i := i - 1; repeat i := i + 1 until True; Print(IntToStr(i)); end.)",
