@@ -1,6 +1,6 @@
 // Programs on precedence, div and mod of negatives, rounding, loop bounds and parameters, with the
-// output that Free Pascal prints for them (objfpc mode, Print as WriteLn, the same IntToStr and
-// FloatToStr). Our compiler and machine must print the same.
+// output that Free Pascal prints for them (in its object Pascal mode, with Print as WriteLn and the
+// same IntToStr and FloatToStr). Our compiler and machine must print the same.
 #include <gtest/gtest.h>
 
 #include <string>
