@@ -83,8 +83,14 @@ void BindWavFunctions(TScriptManager& M) {
                  const TWAVSample* s = S.As<TWAVSample>();
                  return s ? s->SampleRate() : NilSampleRate;
                }));
-  p.SetAddress(M.OffsetOf("Sample_GetSampleAt"), TPaxHostRoutine(&GetSampleAt));
-  p.SetAddress(M.OffsetOf("Sample_SetSampleAt"), TPaxHostRoutine(&SetSampleAt));
+  // Lambdas rather than function pointers, so that each call is one indirect call, not two.
+  p.SetAddress(M.OffsetOf("Sample_GetSampleAt"), TPaxHostRoutine([](TPaxPointer S, int Frame, int Channel) {
+                 return GetSampleAt(S, Frame, Channel);
+               }));
+  p.SetAddress(M.OffsetOf("Sample_SetSampleAt"),
+               TPaxHostRoutine([](TPaxPointer S, int Frame, int Channel, float Value) {
+                 SetSampleAt(S, Frame, Channel, Value);
+               }));
 }
 
 }  // namespace orv
