@@ -38,6 +38,8 @@ set(ORV_X86_TESTS
   audio/sample/resampler_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
+  editor/script/script_host_test.cpp
+  editor/script/semantics_test.cpp
   platform/forms/control_test.cpp
   platform/forms/dialogs_test.cpp
   platform/forms/drag_drop_test.cpp
@@ -51,6 +53,9 @@ set(ORV_X86_TESTS
   platform/os/file_mapping_test.cpp
   platform/os/istream_stream_win_test.cpp
   platform/os/library_test.cpp
+  platform/pascal/errors_test.cpp
+  platform/pascal/host_test.cpp
+  platform/pascal/language_test.cpp
   platform/png/png_decode_test.cpp
   platform/png/png_files_test.cpp
   platform/sigprims/binding_test.cpp

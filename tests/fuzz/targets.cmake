@@ -5,7 +5,9 @@ set(ORV_FUZZ_TARGETS
   fnv audio/envelope
   id3 audio/formats
   mp3 audio/formats
+  pascal platform/pascal
   png platform/png
+  script editor/script
   tga platform/image
   wav audio/formats
 )
