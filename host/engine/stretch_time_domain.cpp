@@ -118,14 +118,22 @@ double TPitchSyncStretcher::Period(std::int64_t centre) {
 // would go on at Natural.
 double TPitchSyncStretcher::BestStart(double naturalAt, std::int64_t wanted, int radius, int length) {
   const auto natural = static_cast<std::int64_t>(std::llround(naturalAt));
-  const float* m = mono_.Data(0);
-  const std::int64_t base = mono_.Start();
-  const float* target = m + (natural - length - base);
+  // Before the stream's start the input is silence.
+  const TPlanarFifo& mono = mono_;
+  const auto read = [&](std::int64_t from, std::vector<float>& into) {
+    into.resize(static_cast<std::size_t>(length));
+    for (int n = 0; n < length; ++n) into[n] = mono.At(0, from + n);
+  };
+  read(natural - length, target_);
+  const std::int64_t lowest = wanted - radius - 1 - length;
+  read(lowest, candidate_);
+  candidate_.resize(static_cast<std::size_t>(2 * radius + 3 + length));
+  for (int n = length; n < static_cast<int>(candidate_.size()); ++n) candidate_[n] = mono.At(0, lowest + n);
   const auto score = [&](std::int64_t p) {
-    const float* x = m + (p - length - base);
+    const float* x = candidate_.data() + (p - length - lowest);
     double num = 0, energy = 1e-9;
     for (int n = 0; n < length; ++n) {
-      num += static_cast<double>(x[n]) * target[n];
+      num += static_cast<double>(x[n]) * target_[n];
       energy += static_cast<double>(x[n]) * x[n];
     }
     return num / std::sqrt(energy);
@@ -166,14 +174,7 @@ bool TPitchSyncStretcher::NextGrain(TPlanarFifo& out) {
   hop = std::clamp(hop, 8, maxHop_ - 1);
   double p = static_cast<double>(wanted);
   const double natural = previousStart_ + static_cast<double>(o - previousMark_);
-  const auto earliest =
-      static_cast<std::int64_t>(std::floor(std::min<double>(static_cast<double>(wanted), previousStart_)));
-  // The search reads only what is held: before the stream's start it takes the plain continuation.
-  if (!first_ && in_.Start() <= earliest - maxHop_ - maxRadius_ - 2) {
-    p = BestStart(natural, wanted, radius, std::min(hop, hop_));
-  } else if (!first_) {
-    p = natural;
-  }
+  if (!first_) p = BestStart(natural, wanted, radius, std::min(hop, hop_));
   // The grain is read between frames through a short windowed-sinc fractional delay.
   const auto whole = static_cast<std::int64_t>(std::floor(p));
   const double fraction = p - static_cast<double>(whole);
