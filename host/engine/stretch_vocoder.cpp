@@ -11,9 +11,10 @@ constexpr double TwoPi = 2 * std::numbers::pi;
 constexpr int OverlapFactor = 4;            // frames over each output frame
 constexpr float OverlapGain = 1.0f / 1.5f;  // squared Hann windows at a quarter hop sum to 1.5
 constexpr float Tiny = 1e-12f;
-constexpr int RecoveryWindows = 4;       // after an attack, windows over which the map evens out
-constexpr int AheadWindows = 4;          // how far attacks are known before the map reaches them
-constexpr double MaxEnvelopeLog = 2.76;  // 24 dB, the most the envelope work lifts or cuts a bin
+constexpr float SilentMagnitude = 1e-7f;  // a frame whose loudest bin stays below this is silence
+constexpr int RecoveryWindows = 4;        // after an attack, windows over which the map evens out
+constexpr int AheadWindows = 4;           // how far attacks are known before the map reaches them
+constexpr double MaxEnvelopeLog = 2.76;   // 24 dB, the most the envelope work lifts or cuts a bin
 
 double PrincipalArgument(double phase) { return phase - TwoPi * std::nearbyint(phase / TwoPi); }
 
@@ -66,6 +67,7 @@ void TPhaseVocoder::Reset() {
   frameIndex_ = 0;
   previousCentre_ = 0;
   first_ = true;
+  previousSilent_ = false;
 }
 
 double TPhaseVocoder::DetectionNeeded(double s) const {
@@ -189,7 +191,8 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
   }
   FindPeaks();
 
-  const bool keep = first_ || (settings_.Transients && map_.Keeps(centre));
+  // After silence there is no phase to go on from: the frame starts afresh.
+  const bool keep = first_ || previousSilent_ || (settings_.Transients && map_.Keeps(centre));
   std::int64_t step = centre - previousCentre_;
   if (!keep && (step > size_ / OverlapFactor || step <= 0)) {
     // Far apart frames cannot tell a frequency from its phase: measure a quarter window back.
@@ -211,7 +214,11 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
     const double turn = std::fmod(advance, TwoPi);
     const double cr = std::cos(turn), ci = std::sin(turn);
     const double zr = zRe_[p] * cr - zIm_[p] * ci, zi = zRe_[p] * ci + zIm_[p] * cr;
-    const double m = magnitude_[p] > Tiny ? magnitude_[p] : 1.0;
+    if (magnitude_[p] <= Tiny) {
+      uRe_[p] = 1, uIm_[p] = 0;
+      continue;
+    }
+    const double m = magnitude_[p];
     // The turn from the analysis phase to the new synthesis phase.
     uRe_[p] = static_cast<float>((zr * rr + zi * ri) / m);
     uIm_[p] = static_cast<float>((zi * rr - zr * ri) / m);
@@ -244,7 +251,12 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
       }
     }
   }
-  for (int k = 0; k < bins_; ++k) prevRe_[k] = refRe_[k], prevIm_[k] = refIm_[k];
+  float loudest = 0;
+  for (int k = 0; k < bins_; ++k) {
+    prevRe_[k] = refRe_[k], prevIm_[k] = refIm_[k];
+    loudest = std::max(loudest, magnitude_[k]);
+  }
+  previousSilent_ = loudest <= SilentMagnitude;
   previousCentre_ = centre;
   first_ = false;
 

@@ -68,7 +68,7 @@ class TPhaseVocoder {
   TTimeMap map_;
   std::vector<std::int64_t> onsets_;
   std::int64_t frameIndex_ = 0, previousCentre_ = 0;
-  bool first_ = true;
+  bool first_ = true, previousSilent_ = false;
   int ahead_ = 0;
 };
 

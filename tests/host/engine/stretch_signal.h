@@ -114,3 +114,42 @@ inline double Rms(const std::vector<double>& x) {
 }
 
 }  // namespace orv::engine::test
+
+namespace orv::engine::test {
+
+// Energy of frames First .. Last - 1 of one channel.
+inline double Energy(const std::vector<float>& v, int channels, int first, int last) {
+  double sum = 0;
+  for (int i = std::max(first, 0); i < last && i * channels < static_cast<int>(v.size()); ++i)
+    sum += static_cast<double>(v[i * channels]) * v[i * channels];
+  return sum;
+}
+
+// The energy centroid of frames First .. Last - 1 of the first channel.
+inline double Centroid(const std::vector<float>& v, int channels, int first, int last) {
+  double sum = 0, moment = 0;
+  for (int i = std::max(first, 0); i < last && i * channels < static_cast<int>(v.size()); ++i) {
+    const double e = static_cast<double>(v[i * channels]) * v[i * channels];
+    sum += e, moment += e * i;
+  }
+  return sum > 0 ? moment / sum : -1;
+}
+
+// The narrowest span of frames within First .. Last - 1 that holds Share of their energy.
+inline int NarrowestSpan(const std::vector<float>& v, int channels, int first, int last, double share) {
+  const double total = Energy(v, channels, first, last);
+  int best = last - first;
+  double inside = 0;
+  int lo = first;
+  for (int hi = first; hi < last; ++hi) {
+    inside += static_cast<double>(v[hi * channels]) * v[hi * channels];
+    while (lo < hi && inside - static_cast<double>(v[lo * channels]) * v[lo * channels] >= share * total) {
+      inside -= static_cast<double>(v[lo * channels]) * v[lo * channels];
+      ++lo;
+    }
+    if (inside >= share * total) best = std::min(best, hi - lo + 1);
+  }
+  return best;
+}
+
+}  // namespace orv::engine::test
