@@ -14,6 +14,7 @@ constexpr float Tiny = 1e-12f;
 constexpr float SilentMagnitude = 1e-7f;  // a frame whose loudest bin stays below this is silence
 constexpr int RecoveryWindows = 4;        // after an attack, windows over which the map evens out
 constexpr int AheadWindows = 4;           // how far attacks are known before the map reaches them
+constexpr float EnvelopeFloor = 1e-5f;    // the envelope's depth below the frame's loudest bin
 constexpr double MaxEnvelopeLog = 2.76;   // 24 dB, the most the envelope work lifts or cuts a bin
 
 double PrincipalArgument(double phase) { return phase - TwoPi * std::nearbyint(phase / TwoPi); }
@@ -40,7 +41,6 @@ void TPhaseVocoder::Configure(int channels, double sampleRate, const TVocoderSet
   for (auto* v : {&refRe_, &refIm_, &prevRe_, &prevIm_, &zRe_, &zIm_, &magnitude_, &uRe_, &uIm_, &gain_})
     v->assign(bins_, 0.0f);
   envelope_.assign(bins_, 0.0f);
-  cepstrum_.assign(size_, 0.0f);
   owner_.assign(bins_, 0);
   peaks_.reserve(bins_);
   if (settings_.Transients) detector_.Configure(channels, sampleRate, settings_.Threshold);
@@ -137,20 +137,26 @@ void TPhaseVocoder::FindPeaks() {
 }
 
 void TPhaseVocoder::EnvelopeGains() {
-  // Real cepstrum of the log magnitudes, cut at the order, back to a smooth log envelope.
-  float* c = cepstrum_.data();
-  c[0] = std::log(magnitude_[0] + Tiny);
-  for (int k = 1; k < half_; ++k) {
-    c[2 * k - 1] = std::log(magnitude_[k] + Tiny);
-    c[2 * k] = 0;
+  // The envelope through the harmonics: the bins loudest within the order's resolution, joined in
+  // the log domain, so that the gaps between harmonics do not pull it down and each harmonic is
+  // measured against the envelope exactly where it stands.
+  const int reach = std::max(1, size_ / (4 * formantOrder_));
+  const float loudest = *std::max_element(magnitude_.begin(), magnitude_.end());
+  const float floor = std::max(loudest * EnvelopeFloor, Tiny);
+  int last = -1;
+  float lastLog = 0;
+  for (int k = 0; k < bins_; ++k) {
+    const int lo = std::max(0, k - reach), hi = std::min(bins_ - 1, k + reach);
+    const bool top = *std::max_element(magnitude_.begin() + lo, magnitude_.begin() + hi + 1) <= magnitude_[k];
+    if (!top && k != bins_ - 1) continue;
+    const float here = std::log(std::max(magnitude_[k], floor));
+    if (last < 0) {
+      for (int i = 0; i <= k; ++i) envelope_[i] = here;
+    } else {
+      for (int i = last + 1; i <= k; ++i) envelope_[i] = lastLog + (here - lastLog) * (i - last) / (k - last);
+    }
+    last = k, lastLog = here;
   }
-  c[size_ - 1] = std::log(magnitude_[half_] + Tiny);
-  fft_->Inverse(c, frame_.data());
-  for (int n = formantOrder_; n <= size_ - formantOrder_; ++n) frame_[n] = 0;
-  fft_->Forward(frame_.data(), c);
-  envelope_[0] = c[0];
-  for (int k = 1; k < half_; ++k) envelope_[k] = c[2 * k - 1];
-  envelope_[half_] = c[size_ - 1];
   for (int k = 0; k < bins_; ++k) {
     const double from = std::min<double>(k * warp_, half_);
     const int i = std::min(static_cast<int>(from), half_ - 1);
@@ -237,7 +243,8 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
     } else {
       zRe_[k] = ur, zIm_[k] = ui;
     }
-    if (envelope) ur *= gain_[k], ui *= gain_[k];
+    // A peak's bins share its gain, so that its lobe keeps its shape.
+    if (envelope) ur *= gain_[p], ui *= gain_[p];
     for (int c = 0; c < channels_; ++c) {
       float* x = spectra_[c].data();
       if (k == 0 || k == half_) {

@@ -29,8 +29,9 @@ class TPhaseVocoder {
   void Configure(int channels, double sampleRate, const TVocoderSettings& settings);
   // Output length / input length; starts a new run.
   void SetRatio(double ratio);
-  // Order: the envelope's cepstral order in frames (0: no envelope work). Warp: the envelope at
-  // frequency f is taken from f x Warp of the input's.
+  // Order: the envelope's resolution, as a quefrency in frames: it follows the spectrum in steps of
+  // about SampleRate / Order (0: no envelope work). Warp: the envelope at frequency f is taken from
+  // f x Warp of the input's.
   void SetFormants(int order, double warp);
   void Reset();
 
@@ -60,7 +61,7 @@ class TPhaseVocoder {
   std::vector<float> window_, frame_, back_, scratch_;
   std::array<std::vector<float>, MaxChannels> spectra_;
   std::vector<float> refRe_, refIm_, prevRe_, prevIm_, zRe_, zIm_, magnitude_;
-  std::vector<float> uRe_, uIm_, gain_, envelope_, cepstrum_;
+  std::vector<float> uRe_, uIm_, gain_, envelope_;
   std::vector<int> peaks_, owner_;
 
   TPlanarFifo in_, acc_;  // the accumulator holds output position p at stream position p + half
