@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/engine/stretch_kernels.h"
+
 namespace orv::engine {
 namespace {
 
@@ -30,7 +32,6 @@ void TPitchResampler::Configure(int channels, double speed) {
   const double band = BandEdge * std::min(1.0, 1.0 / speed);
   const double half = ZeroCrossings / band;
   halfTaps_ = static_cast<int>(std::ceil(half));
-  tableScale_ = TableSteps;
   table_.assign(static_cast<std::size_t>(halfTaps_ * TableSteps + 2), 0.0f);
   const double norm = BesselI0(KaiserBeta);
   for (std::size_t i = 0; i < table_.size(); ++i) {
@@ -55,14 +56,6 @@ std::int64_t TPitchResampler::InputFor(std::int64_t outputEnd) const {
   return static_cast<std::int64_t>(std::floor(static_cast<double>(outputEnd - 1) * speed_)) + halfTaps_ + 1;
 }
 
-float TPitchResampler::Kernel(double distance) const {
-  const double x = std::abs(distance) * tableScale_;
-  const auto i = static_cast<std::size_t>(x);
-  if (i + 1 >= table_.size()) return 0.0f;
-  const float f = static_cast<float>(x - static_cast<double>(i));
-  return table_[i] + f * (table_[i + 1] - table_[i]);
-}
-
 void TPitchResampler::Push(const float* const* src, int frames, TPlanarFifo& out) {
   in_.Append(src, frames);
   const int taps = 2 * halfTaps_;
@@ -79,15 +72,29 @@ void TPitchResampler::Push(const float* const* src, int frames, TPlanarFifo& out
     const double x = static_cast<double>(next_) * speed_;
     const auto base = static_cast<std::int64_t>(std::floor(x));
     const std::int64_t first = base - halfTaps_ + 1;
-    for (int t = 0; t < taps; ++t) w[t] = Kernel(static_cast<double>(first + t) - x);
+    // Taps one frame apart sit TableSteps apart in the table, all at the same fraction.
+    const double distance = (x - static_cast<double>(first)) * TableSteps;
+    const auto start = static_cast<std::int64_t>(distance);
+    const float fraction = static_cast<float>(distance - static_cast<double>(start));
+    const float* table = table_.data();
+    const int limit = static_cast<int>(table_.size()) - 1;
+    for (int t = 0; t < taps; ++t) {
+      // Left of the position the distance falls by a step a tap; right of it the mirror rises.
+      const std::int64_t left = start - static_cast<std::int64_t>(t) * TableSteps;
+      if (left >= 0) {
+        w[t] = left < limit ? table[left] + fraction * (table[left + 1] - table[left]) : 0.0f;
+      } else {
+        const std::int64_t right = -left - 1;
+        const float f = 1 - fraction;
+        w[t] = right < limit ? table[right] + f * (table[right + 1] - table[right]) : 0.0f;
+      }
+    }
     const std::int64_t from = std::max(first, in_.Start());
     const int skip = static_cast<int>(from - first);
     const int count = taps - skip;
     for (int c = 0; c < channels_; ++c) {
       const float* s = in_.Data(c) + (from - in_.Start());
-      float sum = 0;
-      for (int t = 0; t < count; ++t) sum += s[t] * w[skip + t];
-      block[c][held] = sum;
+      block[c][held] = Dot(s, w.data() + skip, count);
     }
     if (++held == Chunk) emit();
     ++next_;

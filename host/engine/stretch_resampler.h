@@ -24,12 +24,9 @@ class TPitchResampler {
   void Push(const float* const* src, int frames, TPlanarFifo& out);
 
  private:
-  float Kernel(double distance) const;
-
   int channels_ = 1;
   double speed_ = 1.0;
   int halfTaps_ = 0;
-  double tableScale_ = 0;
   std::vector<float> table_;
   TPlanarFifo in_;
   std::int64_t next_ = 0;  // the next output frame

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/engine/stretch_kernels.h"
+
 namespace orv::engine {
 namespace {
 
-constexpr double AnalysisRate = 11025;  // the pitch is looked for at about this rate
-constexpr int CoarseAbove = 24;         // search radii beyond this are first scanned at every other frame
-constexpr int FractionTaps = 8;         // of the fractional delay that reads a grain
+constexpr double AnalysisRate = 5512.5;  // the pitch and the first search step work at about this rate
+constexpr int CoarseAbove = 24;          // search radii beyond this are first scanned in the block means
+constexpr int FractionTaps = 8;          // of the fractional delay that reads a grain
 
 }  // namespace
 
@@ -92,11 +94,7 @@ double TPitchSyncStretcher::Period(std::int64_t centre) {
   std::vector<float>& d = difference_;
   d[0] = 1;
   for (int tau = 1; tau <= maxLag_; ++tau) {
-    double diff = 0;
-    for (int i = 0; i < yinWindow_; ++i) {
-      const float v = w[i] - w[i + tau];
-      diff += v * v;
-    }
+    const double diff = SquaredDistance(w, w + tau, yinWindow_);
     sum += diff;
     d[tau] = sum > 1e-12 ? static_cast<float>(diff * tau / sum) : 1.0f;
   }
@@ -118,46 +116,56 @@ double TPitchSyncStretcher::Period(std::int64_t centre) {
 // would go on at Natural.
 double TPitchSyncStretcher::BestStart(double naturalAt, std::int64_t wanted, int radius, int length) {
   const auto natural = static_cast<std::int64_t>(std::llround(naturalAt));
-  // Before the stream's start the input is silence.
-  const TPlanarFifo& mono = mono_;
-  const auto read = [&](std::int64_t from, std::vector<float>& into) {
-    into.resize(static_cast<std::size_t>(length));
-    for (int n = 0; n < length; ++n) into[n] = mono.At(0, from + n);
-  };
-  read(natural - length, target_);
-  const std::int64_t lowest = wanted - radius - 1 - length;
-  read(lowest, candidate_);
-  candidate_.resize(static_cast<std::size_t>(2 * radius + 3 + length));
-  for (int n = length; n < static_cast<int>(candidate_.size()); ++n) candidate_[n] = mono.At(0, lowest + n);
-  const auto score = [&](std::int64_t p) {
-    const float* x = candidate_.data() + (p - length - lowest);
-    double num = 0, energy = 1e-9;
-    for (int n = 0; n < length; ++n) {
-      num += static_cast<double>(x[n]) * target_[n];
-      energy += static_cast<double>(x[n]) * x[n];
+  // Copies of what the search reads, silent before the stream's start.
+  const auto read = [](const TPlanarFifo& from, std::int64_t first, int count, std::vector<float>& into) {
+    into.resize(static_cast<std::size_t>(std::max(count, 0)));
+    const std::int64_t start = from.Start(), end = from.End();
+    if (first >= start && first + count <= end) {
+      std::copy_n(from.Data(0) + (first - start), count, into.begin());
+    } else {
+      for (int n = 0; n < count; ++n) into[n] = from.At(0, first + n);
     }
-    return num / std::sqrt(energy);
   };
-  const int step = radius > CoarseAbove ? 2 : 1;
-  std::int64_t best = wanted;
-  double bestScore = -1e300;
-  for (std::int64_t p = wanted - radius; p <= wanted + radius; p += step) {
-    const double s = score(p);
-    if (s > bestScore) bestScore = s, best = p;
-  }
-  if (step > 1) {
-    const std::int64_t around = best;
-    for (const std::int64_t p : {around - 1, around + 1}) {
-      const double s = score(p);
-      if (s > bestScore) bestScore = s, best = p;
+  // The score of centre P against the continuation: their correlation over the grain's first half,
+  // over the candidate's own level.
+  const auto best = [](const std::vector<float>& x, const std::vector<float>& target, int offset, int count,
+                       int step, int len) {
+    int at = 0;
+    double top = -1e300;
+    for (int i = 0; i < count; i += step) {
+      const float* c = x.data() + offset + i;
+      const double energy = Dot(c, c, len) + 1e-9;
+      const double score = Dot(c, target.data(), len) / std::sqrt(energy);
+      if (score > top) top = score, at = i;
     }
+    return at;
+  };
+  std::int64_t around = wanted;
+  int reach = radius;
+  if (radius > CoarseAbove) {
+    // First in the block means, then at full rate around the best of them.
+    const int d = decimation_, len = std::max(length / d, 1), r = radius / d + 1;
+    const std::int64_t q = wanted / d;
+    read(decimated_, natural / d - len, len, target_);
+    read(decimated_, q - r - len, 2 * r + 1 + len, candidate_);
+    around = (q - r + best(candidate_, target_, 0, 2 * r + 1, 1, len)) * d;
+    reach = d;
   }
+  read(mono_, natural - length, length, target_);
+  const std::int64_t lowest = around - reach - length;
+  read(mono_, lowest, 2 * reach + 3 + length, candidate_);
+  const int i = best(candidate_, target_, 1, 2 * reach + 1, 1, length) + 1;
   // Between frames: the top of the parabola through the best score and its neighbours, and the
   // continuation's own fraction, so that whole-frame steps do not add up to a pitch error.
-  const double before = score(best - 1), after = score(best + 1);
-  const double bend = before - 2 * bestScore + after;
+  const auto score = [&](int k) {
+    const float* c = candidate_.data() + k;
+    return Dot(c, target_.data(), length) / std::sqrt(Dot(c, c, length) + 1e-9);
+  };
+  const double before = score(i - 1), here = score(i), after = score(i + 1);
+  const double bend = before - 2 * here + after;
   const double offset = bend < 0 ? std::clamp(0.5 * (before - after) / bend, -0.5, 0.5) : 0.0;
-  return static_cast<double>(best) + offset + (naturalAt - static_cast<double>(natural));
+  const std::int64_t centre = lowest + i + length;
+  return static_cast<double>(centre) + offset + (naturalAt - static_cast<double>(natural));
 }
 
 bool TPitchSyncStretcher::NextGrain(TPlanarFifo& out) {
@@ -194,18 +202,30 @@ bool TPitchSyncStretcher::NextGrain(TPlanarFifo& out) {
   const std::int64_t first = o - hop + maxHop_;
   acc_.ExtendTo(first + 2 * hop);
   weight_.ExtendTo(first + 2 * hop);
+  // The window by a turning phasor: one rotation a frame instead of a cosine a frame.
+  window_.resize(static_cast<std::size_t>(2 * hop));
+  const double step = std::numbers::pi / hop, cs = std::cos(step), sn = std::sin(step);
+  double re = 1, im = 0;
+  for (int n = 0; n < 2 * hop; ++n) {
+    window_[n] = static_cast<float>(0.5 - 0.5 * re);
+    const double r = re * cs - im * sn;
+    im = re * sn + im * cs, re = r;
+  }
   float* wsum = weight_.Data(0) + (first - weight_.Start());
-  for (int n = 0; n < 2 * hop; ++n)
-    wsum[n] += static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * n / hop));
+  for (int n = 0; n < 2 * hop; ++n) wsum[n] += window_[n];
+  const std::int64_t from = whole - hop - (FractionTaps / 2 - 1);
+  const int span = 2 * hop + FractionTaps;
   for (int c = 0; c < channels_; ++c) {
     float* dst = acc_.Data(c) + (first - acc_.Start());
-    for (int n = 0; n < 2 * hop; ++n) {
-      const float w = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * n / hop));
-      const std::int64_t at = whole - hop + n - (FractionTaps / 2 - 1);
-      float v = 0;
-      for (int t = 0; t < FractionTaps; ++t) v += in_.At(c, at + t) * taps[t];
-      dst[n] += v * w;
+    const float* src;
+    if (from >= in_.Start() && from + span <= in_.End()) {
+      src = in_.Data(c) + (from - in_.Start());
+    } else {
+      grain_.resize(static_cast<std::size_t>(span));
+      for (int n = 0; n < span; ++n) grain_[n] = in_.At(c, from + n);
+      src = grain_.data();
     }
+    for (int n = 0; n < 2 * hop; ++n) dst[n] += Dot(src + n, taps.data(), FractionTaps) * window_[n];
   }
   previousStart_ = p;
   previousMark_ = o;

@@ -44,7 +44,7 @@ class TPitchSyncStretcher {
 
   TPlanarFifo in_, mono_, decimated_;
   TPlanarFifo acc_, weight_;  // output position p at stream position p + maxHop_
-  std::vector<float> difference_, target_, candidate_;
+  std::vector<float> difference_, target_, candidate_, window_, grain_;
   std::int64_t mark_ = 0;     // output position of the next grain's centre
   double previousStart_ = 0;  // input centre of the last grain
   std::int64_t previousMark_ = 0;
