@@ -2,6 +2,8 @@
 // nothing and reports as an empty engine would.
 #include "host/engine/stretch_instance.h"
 
+#include <xmmintrin.h>
+
 #include <memory>
 #include <new>
 
@@ -21,8 +23,23 @@ struct TStretchInstance : IStretchEngine {
 
 TStretchEngine& Of(IStretchEngine* self) { return static_cast<TStretchInstance*>(self)->Engine; }
 
+// Denormal decays in the windows and filters would crawl: they count as zero while the engine
+// works, and the caller's setting comes back afterwards.
+class TFlushDenormalsScope {
+ public:
+  TFlushDenormalsScope() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | FlushToZero | DenormalsAreZero); }
+  ~TFlushDenormalsScope() { _mm_setcsr(saved_); }
+  TFlushDenormalsScope(const TFlushDenormalsScope&) = delete;
+  TFlushDenormalsScope& operator=(const TFlushDenormalsScope&) = delete;
+
+ private:
+  static constexpr unsigned FlushToZero = 0x8000, DenormalsAreZero = 0x0040;
+  unsigned saved_;
+};
+
 template <typename F>
 int Guarded(int failed, F&& body) {
+  const TFlushDenormalsScope denormals;
   try {
     return body();
   } catch (...) {
