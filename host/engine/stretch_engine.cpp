@@ -37,7 +37,7 @@ const std::array<TModeSettings, StretchModeCount> Modes{{
 }  // namespace
 
 TStretchEngine::TStretchEngine(int blockSize, int channels, double sampleRate, int mode)
-    : blockSize_(blockSize), channels_(channels), sampleRate_(sampleRate), mode_(mode) {
+    : blockSize_(blockSize), channels_(channels), mode_(mode) {
   if (mode_ < 0 || mode_ >= StretchModeCount) mode_ = smProDefault;
   const TModeSettings& settings = Modes[mode_];
   if (settings.Polyphonic) {

@@ -43,7 +43,6 @@ class TStretchEngine {
   void ApplyFormants();
 
   int blockSize_, channels_;
-  double sampleRate_;
   int mode_;
   double stretch_ = 1, pitch_ = 1, formantFactor_ = 1;
   int formantOrder_ = 0;
