@@ -11,6 +11,7 @@ constexpr double TwoPi = 2 * std::numbers::pi;
 constexpr int OverlapFactor = 4;            // frames over each output frame
 constexpr float OverlapGain = 1.0f / 1.5f;  // squared Hann windows at a quarter hop sum to 1.5
 constexpr float Tiny = 1e-12f;
+constexpr float AttackRise = 1.4125f;     // 3 dB over the last frame: the bin belongs to the attack
 constexpr float SilentMagnitude = 1e-7f;  // a frame whose loudest bin stays below this is silence
 constexpr int RecoveryWindows = 4;        // after an attack, windows over which the map evens out
 constexpr int AheadWindows = 4;           // how far attacks are known before the map reaches them
@@ -38,7 +39,8 @@ void TPhaseVocoder::Configure(int channels, double sampleRate, const TVocoderSet
   for (auto& s : spectra_) s.assign(size_, 0.0f);
   back_.assign(size_, 0.0f);
   scratch_.assign(size_, 0.0f);
-  for (auto* v : {&refRe_, &refIm_, &prevRe_, &prevIm_, &zRe_, &zIm_, &magnitude_, &uRe_, &uIm_, &gain_})
+  for (auto* v : {&refRe_, &refIm_, &prevRe_, &prevIm_, &previousMagnitude_, &zRe_, &zIm_, &magnitude_, &uRe_,
+                  &uIm_, &gain_})
     v->assign(bins_, 0.0f);
   envelope_.assign(bins_, 0.0f);
   owner_.assign(bins_, 0);
@@ -197,10 +199,12 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
   }
   FindPeaks();
 
-  // After silence there is no phase to go on from: the frame starts afresh.
-  const bool keep = first_ || previousSilent_ || (settings_.Transients && map_.Keeps(centre));
+  // After silence there is no phase to go on from: the frame starts afresh. In an attack's span
+  // the bins that rise take the input's phases, while steady partials run on unbroken.
+  const bool fresh = first_ || previousSilent_;
+  const bool attack = !fresh && settings_.Transients && map_.Keeps(centre);
   std::int64_t step = centre - previousCentre_;
-  if (!keep && (step > size_ / OverlapFactor || step <= 0)) {
+  if (!fresh && (step > size_ / OverlapFactor || step <= 0)) {
     // Far apart frames cannot tell a frequency from its phase: measure a quarter window back.
     step = size_ / OverlapFactor;
     AnalyseSum(centre - step, back_.data());
@@ -208,7 +212,7 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
   }
 
   for (const int p : peaks_) {
-    if (keep) {
+    if (fresh || (attack && magnitude_[p] > AttackRise * previousMagnitude_[p])) {
       uRe_[p] = 1, uIm_[p] = 0;
       continue;
     }
@@ -261,6 +265,7 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
   float loudest = 0;
   for (int k = 0; k < bins_; ++k) {
     prevRe_[k] = refRe_[k], prevIm_[k] = refIm_[k];
+    previousMagnitude_[k] = magnitude_[k];
     loudest = std::max(loudest, magnitude_[k]);
   }
   previousSilent_ = loudest <= SilentMagnitude;

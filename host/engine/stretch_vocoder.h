@@ -60,7 +60,7 @@ class TPhaseVocoder {
   std::unique_ptr<TStretchFFT> fft_;
   std::vector<float> window_, frame_, back_, scratch_;
   std::array<std::vector<float>, MaxChannels> spectra_;
-  std::vector<float> refRe_, refIm_, prevRe_, prevIm_, zRe_, zIm_, magnitude_;
+  std::vector<float> refRe_, refIm_, prevRe_, prevIm_, previousMagnitude_, zRe_, zIm_, magnitude_;
   std::vector<float> uRe_, uIm_, gain_, envelope_;
   std::vector<int> peaks_, owner_;
 

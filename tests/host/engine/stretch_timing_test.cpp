@@ -103,3 +103,43 @@ TEST(StretchTiming, AttackModesKeepClicksSharpAndInPlace) {
 
 }  // namespace
 }  // namespace orv::engine
+
+namespace orv::engine {
+namespace {
+
+using namespace test;
+
+// Clicks over a steady tone: the clicks stay as sharp (measured on the second difference, which
+// all but removes the tone), and the tone runs through each attack and its span without a dip.
+TEST(StretchTiming, AttacksOverAToneKeepTheToneWhole) {
+  constexpr double Factor = 2, Hz = 220;
+  const int frames = static_cast<int>(2 * Rate), spacing = static_cast<int>(0.27 * Rate);
+  std::vector<float> input = Sine(Hz, 2, 0.2, 2);
+  std::vector<int> clicks;
+  for (int t = static_cast<int>(0.1 * Rate); t < frames - spacing / 2; t += spacing) {
+    clicks.push_back(t);
+    input[2 * t] += 0.9f, input[2 * t + 1] += 0.9f;
+  }
+  const int window = static_cast<int>(40 * Ms);
+  const auto tone = [&](const std::vector<float>& v, int centre) {
+    return Magnitude(Channel(v, 2, 0, centre - window / 2, window), Hz);
+  };
+  for (const int mode : {smProTransient, smTransient}) {
+    const std::vector<float> out = Stretch(input, 2, mode, Factor, 1);
+    std::vector<float> edges(out.size(), 0.0f);
+    for (std::size_t i = 4; i < out.size(); i += 2) edges[i] = out[i] - 2 * out[i - 2] + out[i - 4];
+    for (const int t : clicks) {
+      const int centre = static_cast<int>(t * Factor), half = spacing / 2;
+      EXPECT_LE(NarrowestSpan(edges, 2, centre - half, centre + half, 0.9), 8 * Ms)
+          << "mode " << mode << " click " << t;
+      if (centre + half + window > static_cast<int>(out.size()) / 2) continue;
+      const double steady = tone(out, centre + half);
+      for (int at = centre - half / 2; at <= centre + half / 2; at += window / 4)
+        EXPECT_NEAR(20 * std::log10(tone(out, at) / steady), 0, 1.5)
+            << "mode " << mode << " click " << t << " at " << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv::engine
