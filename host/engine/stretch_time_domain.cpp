@@ -11,6 +11,7 @@ namespace {
 
 constexpr double AnalysisRate = 5512.5;  // the pitch and the first search step work at about this rate
 constexpr int CoarseAbove = 24;          // search radii beyond this are first scanned in the block means
+constexpr int MaxSpread = 8;             // frames between the points of the search's parabola, at most
 constexpr int FractionTaps = 8;          // of the fractional delay that reads a grain
 
 }  // namespace
@@ -152,18 +153,20 @@ double TPitchSyncStretcher::BestStart(double naturalAt, std::int64_t wanted, int
     reach = d;
   }
   read(mono_, natural - length, length, target_);
-  const std::int64_t lowest = around - reach - length;
-  read(mono_, lowest, 2 * reach + 3 + length, candidate_);
-  const int i = best(candidate_, target_, 1, 2 * reach + 1, 1, length) + 1;
+  // The parabola's points are spread with the period, so that a broad peak still bends enough.
+  const int spread = std::clamp(radius / 8, 1, MaxSpread);
+  const std::int64_t lowest = around - reach - length - spread;
+  read(mono_, lowest, 2 * (reach + spread) + 1 + length, candidate_);
+  const int i = best(candidate_, target_, spread, 2 * reach + 1, 1, length) + spread;
   // Between frames: the top of the parabola through the best score and its neighbours, and the
   // continuation's own fraction, so that whole-frame steps do not add up to a pitch error.
   const auto score = [&](int k) {
     const float* c = candidate_.data() + k;
     return Dot(c, target_.data(), length) / std::sqrt(Dot(c, c, length) + 1e-9);
   };
-  const double before = score(i - 1), here = score(i), after = score(i + 1);
+  const double before = score(i - spread), here = score(i), after = score(i + spread);
   const double bend = before - 2 * here + after;
-  const double offset = bend < 0 ? std::clamp(0.5 * (before - after) / bend, -0.5, 0.5) : 0.0;
+  const double offset = bend < 0 ? spread * std::clamp(0.5 * (before - after) / bend, -0.5, 0.5) : 0.0;
   const std::int64_t centre = lowest + i + length;
   return static_cast<double>(centre) + offset + (naturalAt - static_cast<double>(natural));
 }
