@@ -138,34 +138,54 @@ void TPhaseVocoder::FindPeaks() {
   }
 }
 
+// A spectral peak's true place and height from the parabola through its bin and the two beside
+// it, in the log domain: a harmonic between two bins is not taken for a quieter one.
+void TPhaseVocoder::PeakTop(int k, float floor, double& place, double& height) const {
+  const double b = std::log(std::max(magnitude_[k], floor));
+  place = k, height = b;
+  if (k < 1 || k + 1 >= bins_) return;
+  const double a = std::log(std::max(magnitude_[k - 1], floor)),
+               c = std::log(std::max(magnitude_[k + 1], floor));
+  const double bend = a - 2 * b + c;
+  if (bend >= 0) return;
+  const double offset = std::clamp(0.5 * (a - c) / bend, -0.5, 0.5);
+  place = k + offset, height = b - 0.25 * (a - c) * offset;
+}
+
 void TPhaseVocoder::EnvelopeGains() {
-  // The envelope through the harmonics: the bins loudest within the order's resolution, joined in
-  // the log domain, so that the gaps between harmonics do not pull it down and each harmonic is
-  // measured against the envelope exactly where it stands.
+  // The envelope through the harmonics: the tops of the bins loudest within the order's
+  // resolution, joined in the log domain, so that the gaps between harmonics do not pull it down.
   const int reach = std::max(1, size_ / (4 * formantOrder_));
   const float loudest = *std::max_element(magnitude_.begin(), magnitude_.end());
   const float floor = std::max(loudest * EnvelopeFloor, Tiny);
-  int last = -1;
-  float lastLog = 0;
+  double lastPlace = -1, lastHeight = 0;
+  bool started = false;
+  int filled = 0;
   for (int k = 0; k < bins_; ++k) {
     const int lo = std::max(0, k - reach), hi = std::min(bins_ - 1, k + reach);
     const bool top = *std::max_element(magnitude_.begin() + lo, magnitude_.begin() + hi + 1) <= magnitude_[k];
     if (!top && k != bins_ - 1) continue;
-    const float here = std::log(std::max(magnitude_[k], floor));
-    if (last < 0) {
-      for (int i = 0; i <= k; ++i) envelope_[i] = here;
-    } else {
-      for (int i = last + 1; i <= k; ++i) envelope_[i] = lastLog + (here - lastLog) * (i - last) / (k - last);
-    }
-    last = k, lastLog = here;
+    double place, height;
+    PeakTop(k, floor, place, height);
+    // Below the first top the envelope stays at its height.
+    if (!started) lastHeight = height, started = true;
+    for (; filled < bins_ && filled <= place; ++filled)
+      envelope_[filled] = static_cast<float>(
+          place > lastPlace ? lastHeight + (height - lastHeight) * (filled - lastPlace) / (place - lastPlace)
+                            : height);
+    lastPlace = place, lastHeight = height;
   }
-  for (int k = 0; k < bins_; ++k) {
-    const double from = std::min<double>(k * warp_, half_);
+  for (; filled < bins_; ++filled) envelope_[filled] = static_cast<float>(lastHeight);
+  // Each peak's gain brings its true height to the envelope at its own frequency moved by the warp;
+  // the bins it leads share it, so that its lobe keeps its shape.
+  for (const int p : peaks_) {
+    double place, height;
+    PeakTop(p, floor, place, height);
+    const double from = std::min<double>(place * warp_, half_);
     const int i = std::min(static_cast<int>(from), half_ - 1);
     const double f = from - i;
     const double target = envelope_[i] + f * (envelope_[i + 1] - envelope_[i]);
-    gain_[k] =
-        static_cast<float>(std::exp(std::clamp(target - envelope_[k], -MaxEnvelopeLog, MaxEnvelopeLog)));
+    gain_[p] = static_cast<float>(std::exp(std::clamp(target - height, -MaxEnvelopeLog, MaxEnvelopeLog)));
   }
 }
 
@@ -247,7 +267,6 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
     } else {
       zRe_[k] = ur, zIm_[k] = ui;
     }
-    // A peak's bins share its gain, so that its lobe keeps its shape.
     if (envelope) ur *= gain_[p], ui *= gain_[p];
     for (int c = 0; c < channels_; ++c) {
       float* x = spectra_[c].data();

@@ -46,6 +46,7 @@ class TPhaseVocoder {
   void Analyse(int channel, std::int64_t centre, float* spectrum);
   void AnalyseSum(std::int64_t centre, float* spectrum);
   void FindPeaks();
+  void PeakTop(int k, float floor, double& place, double& height) const;
   void EnvelopeGains();
   double DetectionNeeded(double s) const;
 
