@@ -58,7 +58,7 @@ void TOnsetDetector::Push(const float* const* src, int frames, std::vector<std::
     Analyse(next_, onsets);
     next_ += hop_;
   }
-  mono_.DropBefore(next_ - size_ - LocateHistory * LocateBlock);
+  mono_.DropBefore(next_ - size_ - LocateHistory * LocateBlock - 1);
 }
 
 void TOnsetDetector::Analyse(std::int64_t centre, std::vector<std::int64_t>& onsets) {
@@ -91,16 +91,20 @@ void TOnsetDetector::Analyse(std::int64_t centre, std::vector<std::int64_t>& ons
   lastRise_ = rise;
 }
 
-// The start of the block of the steepest energy rise in the frame around Centre.
+// The start of the block of the steepest rise of high-frequency energy around the frame at Centre.
 std::int64_t TOnsetDetector::Locate(std::int64_t centre) const {
   const std::int64_t first = centre - size_ / 2;
-  const int blocks = size_ / LocateBlock;
+  // The frame of the steepest rise may hold the attack at its very end: the search goes on to the
+  // end of the frame after it, which the detector has read already.
+  const int blocks = (size_ + hop_) / LocateBlock;
   std::vector<double> energy(static_cast<std::size_t>(blocks + LocateHistory), 0.0);
   for (int b = 0; b < blocks + LocateHistory; ++b) {
     const std::int64_t from = first + static_cast<std::int64_t>(b - LocateHistory) * LocateBlock;
+    // Energy of the first difference: an attack is broadband, while the waves of a loud low tone
+    // would make their own peaks and troughs of plain energy.
     double e = 0;
     for (int i = 0; i < LocateBlock; ++i) {
-      const float v = mono_.At(0, from + i);
+      const float v = mono_.At(0, from + i) - mono_.At(0, from + i - 1);
       e += v * v;
     }
     energy[b] = e;
