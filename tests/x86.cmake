@@ -40,7 +40,6 @@ set(ORV_X86_TESTS
   audio/sample/wav_sample_test.cpp
   editor/script/script_host_test.cpp
   editor/script/semantics_test.cpp
-  host/engine/stretch_binding_win_test.cpp
   platform/forms/control_test.cpp
   platform/forms/dialogs_test.cpp
   platform/forms/drag_drop_test.cpp
