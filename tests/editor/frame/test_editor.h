@@ -36,6 +36,7 @@ class TTestEditor : public TMEnvEditorCore {
   using TMEnvEditorCore::Kind;
   using TMEnvEditorCore::MapMode;
   using TMEnvEditorCore::PixelsPerTime;
+  using TMEnvEditorCore::PlayCursorShades;
   using TMEnvEditorCore::SelEnd;
   using TMEnvEditorCore::SelStart;
   using TMEnvEditorCore::SnapKind;
