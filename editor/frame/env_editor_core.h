@@ -6,7 +6,9 @@
 // keep plain values, so that everything here runs without a window.
 //
 // User-interface thread only. The owner hears of every change of what playback reads through
-// `OnBeginUpdate` and `OnEndUpdate` and holds its playback lock between them.
+// `OnBeginUpdate` and `OnEndUpdate` and holds its playback lock between them; the bracket closes on
+// every path. Operations that change the sample raise `EOutOfMemory` as the sample does, after
+// closing their bracket; the window layer catches and reports.
 #pragma once
 
 #include <array>
@@ -349,7 +351,7 @@ class TMEnvEditorCore {
   virtual void ShowEditedVolMap(int Value) { (void)Value; }
   // The spectrum view recomputes its rows.
   virtual void UpdateSpectrumRows() {}
-  // The owner creates the display cache with the first sample.
+  // A sample is bound to a frame that had none: the window creates its display cache the first time.
   virtual void SampleAttached() {}
   // Tells the user of a refused edit or a failed undo step.
   virtual void ShowError(std::string_view Msg);

@@ -12,9 +12,6 @@
 namespace orv {
 namespace {
 
-constexpr int AllMaps = 0xF;
-constexpr int LiveMaps = 0x7;  // panning, volume and separation
-constexpr int ScratchMapBit = 0x8;
 constexpr int VolumeProgressFrames = 65536;
 constexpr int ScratchProgressFrames = 1024;
 constexpr int ScratchBlock = 16;
@@ -26,7 +23,7 @@ constexpr bool PanLinear = false;  // the pan law of the playback
 
 bool TMEnvEditorCore::MixdownVolMaps() {
   if (!Sample) return true;
-  if (GetVolMapsState(AllMaps) >= 1) {
+  if (GetVolMapsState(AllVolMaps) >= 1) {
     // Nothing to render: a default map with extra points is tidied up.
     const TUpdateScope update(*this, true, MEUpdate_All, true);
     ResetVolMaps();
@@ -37,8 +34,8 @@ bool TMEnvEditorCore::MixdownVolMaps() {
     const WaitCursor wait;
     TUpdateScope update(*this, true, MEUpdate_All, true);
     const double step = TimeLength / SampleFrames();
-    if (GetVolMapsState(LiveMaps) == 0) ApplyVolumeMaps(step);
-    if (GetVolMapsState(ScratchMapBit) == 0) RenderScratching(step);
+    if (GetVolMapsState(LiveVolMaps) == 0) ApplyVolumeMaps(step);
+    if (GetVolMapsState(ScratchVolMap) == 0) RenderScratching(step);
     ResetVolMaps();
     DoShowHint("");
   }

@@ -87,7 +87,7 @@ void TMEnvEditorCore::UpdateTimeBase() {
     if (!VolMaps.empty()) {
       // The playback reads the maps: their new range is set inside the bracket.
       const TUpdateScope update(*this, true);
-      const bool pristine = GetVolMapsState(0xF) == 2;
+      const bool pristine = GetVolMapsState(AllVolMaps) == 2;
       for (const auto& map : VolMaps) {
         map->MaxTime = TimeLength;
         if (!pristine) continue;

@@ -15,6 +15,10 @@ inline constexpr int VolMapVolume = 1;
 inline constexpr int VolMapSeparation = 2;
 inline constexpr int VolMapScratch = 3;
 inline constexpr int VolMapCount = 4;
+// Masks of maps, bit i for map i.
+inline constexpr int AllVolMaps = 0xF;
+inline constexpr int LiveVolMaps = 0x7;  // panning, volume and separation: what playback reads
+inline constexpr int ScratchVolMap = 0x8;
 
 // The curve colour of each map, in pixel order.
 inline constexpr std::array<TColor, VolMapCount> VolMapColors = {0xFF70C5, 0xFFB870, 0xA8FF70, 0x7EBEFF};

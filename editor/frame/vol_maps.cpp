@@ -16,7 +16,6 @@ constexpr int WaveValueBeatDiv = 2;
 constexpr TColor WaveSelectionTint = 0xB07070;
 constexpr TColor SpectrumSelectionTint = 0xCA8CA2;
 constexpr int SelectionTintColor = 8;
-constexpr int AllMaps = 0xF;
 
 }  // namespace
 
@@ -125,6 +124,6 @@ void TMEnvEditorCore::VolMapAddPointsAtRegions() {
   Envelope->Changed();
 }
 
-static_assert(AllMaps == (1 << VolMapCount) - 1);
+static_assert(AllVolMaps == (1 << VolMapCount) - 1);
 
 }  // namespace orv
