@@ -200,6 +200,7 @@ class TMEnvEditorCore {
   double XToTime(int X) const;
   int TimeToX(double Time) const;
   int TimeToPixels(double Time) const;
+  // The pixel of Time on the scroller's track; the window's scroller answers for its own track.
   virtual int TimeToScrollerX(double Time) const;
   int TimeToFrame(double Time) const;
   double FrameToTime(double Frame) const;
@@ -374,7 +375,7 @@ class TMEnvEditorCore {
   virtual void StopScrollerSmoothing() {}
   virtual bool ScrollerHasMouse() const { return false; }
 
-  // ---- Helpers --------------------------------------------------------------------------------
+  // ---- Shared arithmetic --------------------------------------------------------------------------------
   // The view width in pixels, at least 1, for the arithmetic that divides by it.
   int FrameWidth() const;
   // The sample's frames, at least 1.
