@@ -19,6 +19,10 @@ endif()
 if(ORV_X86)
   # The product assumes SSE2; extended precision stays available as long double.
   add_compile_options(-msse2 -mfpmath=sse -mstackrealign)
+  # 32-bit Windows unwinds exceptions through DWARF tables, and those of a function split into hot
+  # and cold parts can leave a throw from the cold part without its handler, depending on where
+  # the linker puts the parts. Functions stay whole.
+  add_compile_options(-fno-reorder-blocks-and-partition)
 endif()
 
 if(ORV_SANITIZE)

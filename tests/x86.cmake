@@ -42,6 +42,7 @@ set(ORV_X86_TESTS
   editor/script/script_host_test.cpp
   editor/script/semantics_test.cpp
   editor/undo/undo_store_test.cpp
+  host/engine/stretch_binding_win_test.cpp
   platform/forms/control_test.cpp
   platform/forms/dialogs_test.cpp
   platform/forms/drag_drop_test.cpp
