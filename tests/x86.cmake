@@ -61,4 +61,5 @@ set(ORV_X86_TESTS
   ui/controls/wallpaper_test.cpp
   ui/controls/wp_form_test.cpp
   ui/graphics/dib_test.cpp
+  ui/menus/popup_loop_test.cpp
 )

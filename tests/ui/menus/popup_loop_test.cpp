@@ -122,6 +122,35 @@ TEST(PopupLoop, SelectByKey) {
   }
 }
 
+void SendButton(DWORD Flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = Flags;
+  SendInput(1, &input, sizeof(input));
+}
+
+TEST(PopupLoop, AMenuOpenedByARightPressIgnoresThatPressesRelease) {
+  RecentMenu m;
+  // The pointer rests where the first item will show.
+  SetCursorPos(215, 212);
+  SendButton(MOUSEEVENTF_RIGHTDOWN);
+  test::Pump();
+  if (!(GetAsyncKeyState(VK_RBUTTON) & 0x8000)) GTEST_SKIP() << "the system takes no injected input";
+  DWORD released = 0;
+  bool openAfterRelease = false;
+  test::RunScripted(
+      m.Menu, 200, 200,
+      {Do([&] {
+         SendButton(MOUSEEVENTF_RIGHTUP);
+         released = GetTickCount();
+       }),
+       [&] { return GetTickCount() - released > 100; }, Do([&] { openAfterRelease = m.Menu.Running(); }),
+       Do([&] { test::PostClickAt(m.Menu.Windows(0), *m.Quit); })});
+  test::Pump();
+  EXPECT_TRUE(openAfterRelease);
+  EXPECT_EQ(m.Clicks, std::vector<std::string>{"Quit"});
+}
+
 TEST(PopupLoop, EscapeAltAndFarClicksClose) {
   struct Case {
     const char* Name;
