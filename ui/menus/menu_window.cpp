@@ -447,6 +447,8 @@ void TQuickPopupMenuWindow::ScrollTo(int Position) {
 }
 
 void TQuickPopupMenuWindow::ScrollBarChange(TObject& /*Sender*/) {
+  // A smoothing may still tick after the menu let go of this window, or is gone.
+  if (Released_) return;
   Menu_.CloseWindowsAfter(*this);
   ScrollTo(ScrollBar.GetShownPosition());
 }

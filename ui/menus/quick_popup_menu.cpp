@@ -73,7 +73,12 @@ TQuickPopupMenu::~TQuickPopupMenu() {
   *Alive_ = false;
   SubmenuTimer_.reset();
   const bool wasOpen = Globals().Active == this;
-  for (auto it = Windows_.rbegin(); it != Windows_.rend(); ++it) (*it)->Release();
+  // The windows go on the next message cycle: this may run inside a handler of one of them.
+  for (auto it = Windows_.rbegin(); it != Windows_.rend(); ++it) {
+    std::shared_ptr<TQuickPopupMenuWindow> closing(std::move(*it));
+    closing->Release();
+    Application().Post([closing] {});
+  }
   Windows_.clear();
   Hover_ = nullptr;
   RemoveHooks();
@@ -104,11 +109,9 @@ void TQuickPopupMenu::PopupEx(int X, int Y, TComponent* APopupComponent, TMenuIt
   TMenuItem* root = Item;
   if (Item) {
     const UINT command = Item->Command();
-    if (auto* owner = dynamic_cast<TQuickPopupMenu*>(Item->GetParentMenu()); owner && owner != this) {
+    if (auto* owner = dynamic_cast<TQuickPopupMenu*>(Item->GetParentMenu())) {
       owner->SetPopupComponent(PopupComponent());
       owner->DoPopup();
-    } else if (auto* self = dynamic_cast<TQuickPopupMenu*>(Item->GetParentMenu()); self == this) {
-      DoPopup();
     }
     if (!*alive || TMenuItem::FromCommand(command) != Item || !Item->Enabled()) return;
   } else {

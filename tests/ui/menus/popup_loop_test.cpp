@@ -146,6 +146,8 @@ TEST(PopupLoop, AMenuOpenedByARightPressIgnoresThatPressesRelease) {
        }),
        [&] { return GetTickCount() - released > 100; }, Do([&] { openAfterRelease = m.Menu.Running(); }),
        Do([&] { test::PostClickAt(m.Menu.Windows(0), *m.Quit); })});
+  // The pointer leaves, so that it hovers over no later test's menu.
+  SetCursorPos(1590, 990);
   test::Pump();
   EXPECT_TRUE(openAfterRelease);
   EXPECT_EQ(m.Clicks, std::vector<std::string>{"Quit"});
