@@ -435,6 +435,10 @@ void TQuickPopupMenu::HandleKey(const MSG& Msg) {
     case VK_ESCAPE:
       CloseWindow(&w);
       return;
+    case VK_F1:
+      // The system would send its help message to the focused window, which the menu never has.
+      HandleHelp();
+      return;
     case VK_UP:
     case VK_DOWN: {
       const int n = parent.Count();

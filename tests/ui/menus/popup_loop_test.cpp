@@ -316,6 +316,48 @@ TEST(PopupLoop, ASubmenuOfAnotherMenuShowsOnItsOwn) {
   EXPECT_FALSE(ran);
 }
 
+TEST(PopupLoop, HelpComesFromTheHotItemOrItsParentsAndHintsFollowIt) {
+  struct Case {
+    int ItemContext, ParentContext, MenuContext;
+    bool Select;
+    int Expected;
+  };
+  const Case cases[] = {
+      {3, 7, 9, true, 3}, {0, 7, 9, true, 7},
+      {0, 0, 9, true, 9}, {3, 7, 9, false, 7},  // without a hot item the level's own item counts first
+      {0, 0, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    RecentMenu m;
+    m.Recent->SetHelpContext(c.ParentContext);
+    m.A->SetHelpContext(c.ItemContext);
+    m.A->SetHint("Recent|Opens a.wav again");
+    m.Menu.SetHelpContext(c.MenuContext);
+    int helped = 0;
+    Application().OnHelp = [&](int Context) { helped = Context; };
+    std::string hint;
+    test::RunScripted(m.Menu, 200, 200,
+                      {Do([&] {
+                         test::PostKey(m.First(), VK_DOWN);
+                         test::PostKey(m.First(), VK_DOWN);
+                         test::PostKey(m.First(), VK_RIGHT);
+                       }),
+                       [&] { return m.Menu.WindowCount() == 2; }, Do([&] {
+                         if (c.Select) test::PostKey(m.Deepest(), VK_DOWN);
+                       }),
+                       Do([&] {
+                         hint = Application().Hint();
+                         test::PostKey(m.Deepest(), VK_F1);
+                       }),
+                       Do([] {})});
+    Application().OnHelp = nullptr;
+    EXPECT_EQ(helped, c.Expected) << c.ItemContext << " " << c.Select;
+    if (c.Select) {
+      EXPECT_EQ(hint, "Opens a.wav again");
+    }
+  }
+}
+
 // --- going away -------------------------------------------------------------------------------------
 
 TEST(PopupLoopTeardown, AMenuDestroyedWhileItsLoopRunsClosesAndReturns) {
