@@ -14,6 +14,9 @@ set(ORV_X86_TESTS
   audio/dsp/tension_test.cpp
   audio/dsp/value_texts_test.cpp
   audio/dsp/zero_crossing_test.cpp
+  audio/engines/fft_filter_test.cpp
+  audio/engines/tempo_detector_test.cpp
+  audio/engines/tempo_detector_win_test.cpp
   audio/envelope/evaluation_test.cpp
   audio/envelope/fnv_file_test.cpp
   audio/envelope/fnv_stream_test.cpp
@@ -57,8 +60,12 @@ set(ORV_X86_TESTS
   ui/base/mouse_capture_test.cpp
   ui/base/quick_timers_test.cpp
   ui/base/window_utils_test.cpp
+  ui/controls/control_values_test.cpp
   ui/controls/quick_controls_test.cpp
   ui/controls/wallpaper_test.cpp
+  ui/controls/wheels_test.cpp
   ui/controls/wp_form_test.cpp
+  ui/dialogs/fav_dialogs_test.cpp
+  ui/dialogs/resources_test.cpp
   ui/graphics/dib_test.cpp
 )

@@ -161,8 +161,10 @@ bool TOpenDialog::Run(bool Save) {
   const std::wstring folder = Wide(InitialDir_);
   const std::wstring title = Wide(Title_);
   const std::wstring extension = Wide(DefaultExt_);
+  const std::wstring templateName = Wide(TemplateName_);
   std::unique_ptr<TTemplateMemory> area;
-  if (Template_.Width > 0 && Template_.Height > 0) area = std::make_unique<TTemplateMemory>(Template_);
+  if (templateName.empty() && Template_.Width > 0 && Template_.Height > 0)
+    area = std::make_unique<TTemplateMemory>(Template_);
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
@@ -177,7 +179,11 @@ bool TOpenDialog::Run(bool Save) {
   ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK;
   for (const TOptionFlag& option : OptionFlags)
     if (Options_ & option.Option) ofn.Flags |= option.Flag;
-  if (area && area->Get()) {
+  if (!templateName.empty()) {
+    ofn.Flags |= OFN_ENABLETEMPLATE;
+    ofn.hInstance = Application().Instance();
+    ofn.lpTemplateName = templateName.c_str();
+  } else if (area && area->Get()) {
     ofn.Flags |= OFN_ENABLETEMPLATEHANDLE;
     ofn.hInstance = static_cast<HINSTANCE>(area->Get());
   }

@@ -54,7 +54,14 @@ class TOpenDialog : public TComponent {
   TOpenOptions Options() const { return Options_; }
   void SetOptions(TOpenOptions Value) { Options_ = Value; }
   void SetTemplate(const TDialogTemplate& Value) { Template_ = Value; }
-  void ClearTemplate() { Template_ = {}; }
+  // The custom area from a dialog template resource of this library instead (it takes the place of
+  // `SetTemplate`'s); an empty name goes back to the template in memory.
+  void SetTemplateName(std::string Value) { TemplateName_ = std::move(Value); }
+  const std::string& TemplateName() const { return TemplateName_; }
+  void ClearTemplate() {
+    Template_ = {};
+    TemplateName_.clear();
+  }
 
   virtual bool Execute();
 
@@ -95,6 +102,7 @@ class TOpenDialog : public TComponent {
   std::string Title_;
   TOpenOptions Options_ = ofHideReadOnly | ofEnableSizing;
   TDialogTemplate Template_;
+  std::string TemplateName_;
   HWND TemplateHandle_ = nullptr;
   bool Closed_ = false;
 };

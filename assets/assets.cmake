@@ -1,0 +1,57 @@
+# The artwork: each SVG source under artwork/ is rendered by render.sh with packaged tools (installed by
+# scripts/setup) and compiled with resources.rc into one resource object. The object is a usage
+# requirement of the lowest window layer, so every program and library above it carries the resources.
+
+set(ORV_ASSET_DIR ${CMAKE_SOURCE_DIR}/assets)
+set(ORV_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
+file(MAKE_DIRECTORY ${ORV_ASSET_OUT})
+
+foreach(tool rsvg-convert pngtopnm pnmremap ppmtobmp icotool)
+  find_program(ORV_TOOL_${tool} ${tool})
+  if(NOT ORV_TOOL_${tool})
+    message(FATAL_ERROR "${tool} renders the artwork; scripts/setup installs it")
+  endif()
+endforeach()
+
+set(ORV_ASSET_FILES "")
+
+# orv_artwork(source kind [hot-spot x y]): renders artwork/source.svg as kind (bmp4, bmp24 or cur).
+function(orv_artwork source kind)
+  if(kind STREQUAL "cur")
+    set(output ${ORV_ASSET_OUT}/${source}.cur)
+  else()
+    set(output ${ORV_ASSET_OUT}/${source}.bmp)
+  endif()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${ORV_ASSET_DIR}/render.sh ${kind} ${ORV_ASSET_DIR}/artwork/${source}.svg ${output} ${ARGN}
+    DEPENDS ${ORV_ASSET_DIR}/artwork/${source}.svg ${ORV_ASSET_DIR}/render.sh ${ORV_ASSET_DIR}/palette16.ppm
+    VERBATIM)
+  set(ORV_ASSET_FILES ${ORV_ASSET_FILES} ${output} PARENT_SCOPE)
+endfunction()
+
+orv_artwork(fav_add bmp4)
+orv_artwork(fav_remove bmp4)
+orv_artwork(close bmp24)
+orv_artwork(minimize bmp24)
+orv_artwork(maximize bmp24)
+orv_artwork(help bmp24)
+orv_artwork(ok bmp24)
+orv_artwork(check_box bmp24)
+orv_artwork(color bmp24)
+orv_artwork(menu_marks bmp24)
+orv_artwork(knob bmp24)
+orv_artwork(digits bmp24)
+orv_artwork(meter bmp24)
+orv_artwork(sel_down cur 9 9)
+orv_artwork(sel_up_down cur 9 9)
+orv_artwork(sel_up cur 9 9)
+
+set(ORV_RESOURCES ${ORV_ASSET_OUT}/resources.o)
+add_custom_command(
+  OUTPUT ${ORV_RESOURCES}
+  COMMAND ${CMAKE_RC_COMPILER} -O coff -I ${ORV_ASSET_OUT} -i ${ORV_ASSET_DIR}/resources.rc -o ${ORV_RESOURCES}
+  DEPENDS ${ORV_ASSET_DIR}/resources.rc ${ORV_ASSET_FILES}
+  VERBATIM)
+add_custom_target(orv_assets DEPENDS ${ORV_RESOURCES})
+target_sources(orv_ui_base INTERFACE ${ORV_RESOURCES})
