@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ template <typename T>
 class Buffer {
  public:
   explicit Buffer(std::size_t count)
-      : data_(static_cast<T*>(std::aligned_alloc(BufferAlign, Bytes(count)))), count_(count) {
+      : data_(static_cast<T*>(::operator new (Bytes(count), std::align_val_t{BufferAlign}))), count_(count) {
     std::memset(static_cast<void*>(data_.get()), 0, Bytes(count));
   }
   T* Data() const { return data_.get(); }
@@ -32,7 +33,7 @@ class Buffer {
     return (std::max<std::size_t>(count, 1) * sizeof(T) + BufferAlign - 1) / BufferAlign * BufferAlign;
   }
   struct Free {
-    void operator()(T* p) const { std::free(p); }
+    void operator()(T* p) const { ::operator delete (p, std::align_val_t{BufferAlign}); }
   };
   std::unique_ptr<T, Free> data_;
   std::size_t count_;

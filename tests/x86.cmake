@@ -68,4 +68,6 @@ set(ORV_X86_TESTS
   ui/dialogs/fav_dialogs_test.cpp
   ui/dialogs/resources_test.cpp
   ui/graphics/dib_test.cpp
+  ui/scopes/peak_wave_test.cpp
+  ui/scopes/spectrogram_test.cpp
 )

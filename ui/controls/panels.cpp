@@ -184,7 +184,7 @@ void TQuickPanel::PaintCaptionTab(const TColorShades& Shades) {
     SetPixelV(dc, w, 0, ColorShade(Shades, 4.5f));
   }
   canvas.Brush().SetStyle(TBrushStyle::bsClear);
-  TRect at{left + TextLeft_ + TabTextPad / 2, 0, w - h, h + 1};
+  TRect at{text.Left - left, 0, w - h + 1, h + 1};
   canvas.DrawText(caption, at, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
   canvas.Brush().SetStyle(TBrushStyle::bsSolid);
 }

@@ -261,6 +261,38 @@ TEST_F(QuickBtnTest, BitmapButtonsShowTheFrameOfTheirStateAndTakeItsSize) {
   EXPECT_FALSE(Btn.MouseInside);
 }
 
+TEST_F(QuickBtnTest, ButtonsBorrowTheStripOfAListOrASourceButton) {
+  TDIBmpList list;
+  TDIBmp strip;
+  MakeStrip(strip, 10, {0x0000FF, 0x00FF00, 0xFF0000});
+  list.SetGlyph(strip);
+  Btn.SetOptions(tbHasDownGlyph | tbHasOnOverGlyph);
+  Btn.SetBmpList(&list);
+  EXPECT_TRUE(Btn.GlyphBorrowed());
+  EXPECT_EQ(&Btn.Glyph(), &list.Glyph());
+  EXPECT_EQ(Btn.FrameWidth, 10);
+  EXPECT_EQ(Btn.FrameHeight, 10);
+  {
+    TQuickBtn borrower;
+    borrower.SetOptions(0);
+    borrower.SourceButton = &Btn;
+    borrower.Loaded();
+    EXPECT_EQ(&borrower.Glyph(), &list.Glyph());
+    EXPECT_EQ(borrower.DownFrame, 1);  // same `ILIndex`: the offsets are copied
+    EXPECT_EQ(borrower.OverFrame, 2);
+    EXPECT_EQ(borrower.FrameWidth, 10);
+    TQuickBtn other;
+    other.SetILIndex(1);
+    other.SourceButton = &Btn;
+    other.Loaded();
+    EXPECT_EQ(other.DownFrame, 1);  // its own, from the default options
+    EXPECT_EQ(other.OverFrame, 0);
+  }
+  // The list's strip outlives its borrowers.
+  EXPECT_EQ(list.Glyph().Width(), 30);
+  EXPECT_EQ(list.Glyph().GetPixel24(15, 5), 0x00FF00u);
+}
+
 TEST_F(QuickBtnTest, BlendEffectMixesTheNormalAndPressedFrames) {
   TDIBmp strip;
   MakeStrip(strip, 10, {0x000000, 0xC8643C});
@@ -531,6 +563,43 @@ TEST_F(FramedBtnTest, BitmapRightPlacesGlyphAndCaptionSpacingApart) {
   ASSERT_GT(text.Count, 0);
   EXPECT_GE(text.Box.Left, 10 + 13 + 3);
   EXPECT_LE(text.Box.Left, 10 + 13 + 3 + 2);  // the letter's own side bearing
+}
+
+TEST_F(FramedBtnTest, CaptionsSitWhereTheirAlignmentSays) {
+  Btn.SetBounds(10, 10, 120, 40);
+  Btn.SetCaption("Mix");
+  Btn.SetSpacing(4);
+  struct Case {
+    TTextAlign Align;
+    int Where;  // 0 left, 1 centre, 2 right
+    int Row;    // 0 top, 1 middle, 2 bottom
+  };
+  const Case cases[] = {{ttaLeft, 0, 1},   {ttaCenter, 1, 1},     {ttaRight, 2, 1},
+                        {ttaBottom, 1, 2}, {ttaBottomLeft, 0, 2}, {ttaBottomRight, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.Align));
+    Btn.SetTextAlign(c.Align);
+    Show();
+    const TColourHits text = FindColour(Form.Handle(), Area(), Pixel(Ink));
+    ASSERT_GT(text.Count, 0);
+    const int mid = (text.Box.Left + text.Box.Right) / 2 - 10;
+    const int row = (text.Box.Top + text.Box.Bottom) / 2 - 10;
+    if (c.Where == 0) {
+      EXPECT_LT(text.Box.Left - 10, 4 + 3);
+    }
+    if (c.Where == 1) {
+      EXPECT_NEAR(mid, 60, 3);
+    }
+    if (c.Where == 2) {
+      EXPECT_GT(text.Box.Right - 10, 120 - 4 - 3);
+    }
+    if (c.Row == 1) {
+      EXPECT_NEAR(row, 20, 3);
+    }
+    if (c.Row == 2) {
+      EXPECT_GT(row, 24);
+    }
+  }
 }
 
 TEST_F(FramedBtnTest, DisabledCaptionsAreEngravedExceptOnGlass) {
