@@ -21,8 +21,20 @@ std::string WithoutBreak(std::string Text) {
   return Text;
 }
 
+std::unique_ptr<TQuickPopupMenu>& SharedMenu();
+
+std::unique_ptr<TQuickPopupMenu> MakeMenu() {
+  auto menu = std::make_unique<TQuickPopupMenu>();
+  menu->SetAutoHotkeys(maManual);
+  menu->SetAutoLineReduction(maManual);
+  menu->SetOptions(menu->Options() | poHideGutter | poHideSubArrows);
+  Application().AtShutdown([] { SharedMenu().reset(); });
+  return menu;
+}
+
 std::unique_ptr<TQuickPopupMenu>& SharedMenu() {
-  static std::unique_ptr<TQuickPopupMenu> menu;
+  // Made in the initializer, so that what menus rely on exists first and outlives it at exit.
+  static std::unique_ptr<TQuickPopupMenu> menu = MakeMenu();
   return menu;
 }
 
@@ -54,13 +66,7 @@ class TDropScope {
 
 TQuickPopupMenu& ComboPopupMenu() {
   std::unique_ptr<TQuickPopupMenu>& menu = SharedMenu();
-  if (!menu) {
-    menu = std::make_unique<TQuickPopupMenu>();
-    menu->SetAutoHotkeys(maManual);
-    menu->SetAutoLineReduction(maManual);
-    menu->SetOptions(menu->Options() | poHideGutter | poHideSubArrows);
-    Application().AtShutdown([] { SharedMenu().reset(); });
-  }
+  if (!menu) menu = MakeMenu();
   return *menu;
 }
 

@@ -56,6 +56,9 @@ void PaintAll(HWND Window) {
   GdiFlush();
 }
 
+// The host's face as the screen shows it.
+constexpr std::uint32_t HostFace = 0x38404A;
+
 const std::vector<std::string> StretchModes = {"Resample",  "-",     "Pro default", "Pro transient",
                                                "Transient", "Tonal", "Monophonic",  "Speech"};
 
@@ -126,6 +129,15 @@ TEST(DialogSheet, TheDropDownSelectorClosedHoveredAndOpen) {
         dropped = true;
         PaintAll(w.Handle());
         host.Shoot(open);
+        // A layered window is not always on the display yet: take it from its own surface.
+        RECT hostRect, menuRect;
+        GetWindowRect(host.Form.Handle(), &hostRect);
+        GetWindowRect(w.Handle(), &menuRect);
+        HDC menuDC = GetWindowDC(w.Handle());
+        BitBlt(open.GetDC(), menuRect.left - hostRect.left, menuRect.top - hostRect.top,
+               menuRect.right - menuRect.left, menuRect.bottom - menuRect.top, menuDC, 0, 0, SRCCOPY);
+        ReleaseDC(w.Handle(), menuDC);
+        GdiFlush();
         PostMessageW(w.Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
       });
   host.Press(2, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
@@ -141,8 +153,8 @@ TEST(DialogSheet, TheDropDownSelectorClosedHoveredAndOpen) {
   // The hovered selector changed its look; the dropped list covers the host under the right one.
   const TQuickCombo& right = *host.Combos[2];
   const int belowX = right.Left() + 30, belowY = right.Top() + right.Height() + 12;
-  EXPECT_EQ(closed.GetPixel24(belowX, belowY), 0x38404Au);
-  EXPECT_NE(open.GetPixel24(belowX, belowY), 0x38404Au);
+  EXPECT_EQ(closed.GetPixel24(belowX, belowY), HostFace);
+  EXPECT_NE(open.GetPixel24(belowX, belowY), HostFace);
   bool changed = false;
   for (int y = middle.Top(); y < middle.Top() + middle.Height(); ++y)
     for (int x = middle.Left(); x < middle.Left() + middle.Width(); ++x)
