@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +23,15 @@
 namespace orv {
 namespace {
 
-// The screen inside R, as 0x00RRGGBB pixels.
-void CaptureScreen(const RECT& R, TDIB& Image) {
-  Image.CreateSize(R.right - R.left, R.bottom - R.top, 24, false);
-  HDC screen = GetDC(nullptr);
-  // Menu windows are layered: only a capture that asks for them sees them.
-  BitBlt(Image.GetDC(), 0, 0, R.right - R.left, R.bottom - R.top, screen, R.left, R.top,
-         SRCCOPY | CAPTUREBLT);
-  ReleaseDC(nullptr, screen);
+// Draws what Window shows (its own surface, not the display, which may lag behind) into Image at the
+// window's place relative to Origin.
+void DrawWindow(HWND Window, const RECT& Origin, TDIB& Image) {
+  RECT r;
+  GetWindowRect(Window, &r);
+  HDC dc = GetWindowDC(Window);
+  BitBlt(Image.GetDC(), r.left - Origin.left, r.top - Origin.top, r.right - r.left, r.bottom - r.top, dc, 0,
+         0, SRCCOPY);
+  ReleaseDC(Window, dc);
   GdiFlush();
 }
 
@@ -87,10 +89,13 @@ class SheetHost {
   ~SheetHost() {
     for (auto& c : Combos) c->SetParent(nullptr);
   }
-  void Shoot(TDIB& Shot) {
+  // The host with the windows that lie over it (a dropped list, the rename dialog).
+  void Shoot(TDIB& Shot, std::initializer_list<HWND> Over = {}) {
     RECT r;
     GetWindowRect(Form.Handle(), &r);
-    CaptureScreen(r, Shot);
+    Shot.CreateSize(r.right - r.left, r.bottom - r.top, 24, false);
+    DrawWindow(Form.Handle(), r, Shot);
+    for (HWND w : Over) DrawWindow(w, r, Shot);
   }
   // A press of a mouse button in the middle of selector I.
   void Press(int I, UINT Down, UINT Up, WPARAM Keys) {
@@ -128,16 +133,7 @@ TEST(DialogSheet, TheDropDownSelectorClosedHoveredAndOpen) {
         TQuickPopupMenuWindow& w = GetActivePopupMenu()->Windows(0);
         dropped = true;
         PaintAll(w.Handle());
-        host.Shoot(open);
-        // A layered window is not always on the display yet: take it from its own surface.
-        RECT hostRect, menuRect;
-        GetWindowRect(host.Form.Handle(), &hostRect);
-        GetWindowRect(w.Handle(), &menuRect);
-        HDC menuDC = GetWindowDC(w.Handle());
-        BitBlt(open.GetDC(), menuRect.left - hostRect.left, menuRect.top - hostRect.top,
-               menuRect.right - menuRect.left, menuRect.bottom - menuRect.top, menuDC, 0, 0, SRCCOPY);
-        ReleaseDC(w.Handle(), menuDC);
-        GdiFlush();
+        host.Shoot(open, {w.Handle()});
         PostMessageW(w.Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
       });
   host.Press(2, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
@@ -172,7 +168,7 @@ TEST(DialogSheet, TheRenameDialogOverASelector) {
                     if (!form) return;
                     seen = true;
                     PaintAll(form->Handle());
-                    host.Shoot(shot);
+                    host.Shoot(shot, {form->Handle()});
                     form->Close();
                   });
   host.Press(1, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON);
