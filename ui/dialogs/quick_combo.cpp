@@ -38,28 +38,37 @@ std::unique_ptr<TQuickPopupMenu>& SharedMenu() {
   return menu;
 }
 
-// Puts back what a dropped list borrows of the button and of the menus' look.
-class TDropScope {
+// Lends a selector's button the shared menu for one press, dropped under it and at least as wide,
+// and puts back what the button had unless the selector went meanwhile.
+class TMenuLoan {
  public:
-  explicit TDropScope(TCustomQuickBtn& Button)
-      : Button_(Button), Menu_(Button.PopupMenu()), Align_(Button.PopupAlign), Trigger_(Button.PopupButton) {}
-  TDropScope(const TDropScope&) = delete;
-  TDropScope& operator=(const TDropScope&) = delete;
-  ~TDropScope() {
+  TMenuLoan(TQuickCombo& Combo, TPopupMenu& Menu, std::shared_ptr<TQuickCombo*> Alive)
+      : Combo_(Combo),
+        Alive_(std::move(Alive)),
+        Menu_(Combo.PopupMenu()),
+        Align_(Combo.PopupAlign),
+        Trigger_(Combo.PopupButton) {
+    DefaultMenuProp().MinWidth = Combo.Width();
+    Combo.SetPopupMenu(&Menu);
+    Combo.PopupAlign = Popup_Bottom;
+    Combo.PopupButton = mbLeft;
+  }
+  TMenuLoan(const TMenuLoan&) = delete;
+  TMenuLoan& operator=(const TMenuLoan&) = delete;
+  ~TMenuLoan() {
     DefaultMenuProp().MinWidth = 0;
     if (!*Alive_) return;
-    Button_.SetPopupMenu(Menu_);
-    Button_.PopupAlign = Align_;
-    Button_.PopupButton = Trigger_;
+    Combo_.SetPopupMenu(Menu_);
+    Combo_.PopupAlign = Align_;
+    Combo_.PopupButton = Trigger_;
   }
-  void Watch(std::shared_ptr<TQuickCombo*> Alive) { Alive_ = std::move(Alive); }
 
  private:
-  TCustomQuickBtn& Button_;
+  TQuickCombo& Combo_;
+  std::shared_ptr<TQuickCombo*> Alive_;
   TPopupMenu* Menu_;
   TPopupAlign Align_;
   TMouseButton Trigger_;
-  std::shared_ptr<TQuickCombo*> Alive_;
 };
 
 }  // namespace
@@ -162,12 +171,7 @@ void TQuickCombo::DropList(TShiftState Shift, int X, int Y) {
     const std::shared_ptr<TQuickCombo*> combo = self.lock();
     if (combo && *combo) (*combo)->ChangeValue(static_cast<int>(static_cast<TMenuItem&>(Sender).Tag()), true);
   });
-  TDropScope scope(*this);
-  scope.Watch(Self_);
-  DefaultMenuProp().MinWidth = Width();
-  SetPopupMenu(&menu);
-  PopupAlign = Popup_Bottom;
-  PopupButton = mbLeft;
+  const TMenuLoan loan(*this, menu, Self_);
   TCustomQuickBtn::MouseDown(mbLeft, Shift, X, Y);
 }
 
