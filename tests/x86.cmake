@@ -76,6 +76,7 @@ set(ORV_X86_TESTS
   ui/controls/wheels_test.cpp
   ui/controls/wp_form_test.cpp
   ui/dialogs/fav_dialogs_test.cpp
+  ui/dialogs/quick_combo_test.cpp
   ui/dialogs/resources_test.cpp
   ui/graphics/dib_test.cpp
   ui/menus/popup_loop_test.cpp
