@@ -136,8 +136,9 @@ TEST(Resources, TheEditorWindowStripsHaveTheirFramesOnTheirWallpaperColour) {
     const wchar_t* Name;
     int FrameWidth, Height, Frames;
     COLORREF Background;
+    int BackgroundX = 0;  // a column of the first frame that shows only the background
   };
-  const Strip strips[] = {{L"PEAKMETER", 6, 110, 2, Display},
+  const Strip strips[] = {{L"PEAKMETER", 6, 110, 2, Display, 5},
                           {L"MENUBUTTONS", 26, 28, 18, Panel},
                           {L"SHORTCUTBUTTONS", 33, 33, 30, Panel},
                           {L"LOGOBUTTON", 99, 28, 2, Panel},
@@ -153,7 +154,7 @@ TEST(Resources, TheEditorWindowStripsHaveTheirFramesOnTheirWallpaperColour) {
     EXPECT_EQ(glyph.Section().dsBm.bmWidth, s.FrameWidth * s.Frames);
     EXPECT_EQ(glyph.Section().dsBm.bmHeight, s.Height);
     EXPECT_EQ(glyph.Section().dsBmih.biBitCount, 24);
-    EXPECT_EQ(glyph.Pixel(0, 0), s.Background);
+    EXPECT_EQ(glyph.Pixel(s.BackgroundX, 0), s.Background);
     for (int frame = 1; frame < s.Frames; ++frame) {
       bool differs = false;
       for (int y = 0; y < s.Height && !differs; ++y)
