@@ -46,6 +46,16 @@ orv_artwork(meter bmp24)
 orv_artwork(sel_down cur 9 9)
 orv_artwork(sel_up_down cur 9 9)
 orv_artwork(sel_up cur 9 9)
+orv_artwork(back bmp24)
+orv_artwork(peak_meter bmp24)
+orv_artwork(menu_buttons bmp24)
+orv_artwork(shortcut_buttons bmp24)
+orv_artwork(logo bmp24)
+orv_artwork(led bmp24)
+orv_artwork(transport_buttons bmp24)
+orv_artwork(window_toggles bmp24)
+orv_artwork(record_digits bmp24)
+orv_artwork(record_modes bmp24)
 
 set(ORV_RESOURCES ${ORV_ASSET_OUT}/resources.o)
 add_custom_command(
@@ -53,5 +63,20 @@ add_custom_command(
   COMMAND ${CMAKE_RC_COMPILER} -O coff -I ${ORV_ASSET_OUT} -i ${ORV_ASSET_DIR}/resources.rc -o ${ORV_RESOURCES}
   DEPENDS ${ORV_ASSET_DIR}/resources.rc ${ORV_ASSET_FILES}
   VERBATIM)
-add_custom_target(orv_assets DEPENDS ${ORV_RESOURCES})
+# The editor window loads its wallpaper from the Artwork folder beside the library, so the rendered
+# background is also copied there, into the folder that the build installs for Windows.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(ORV_DIST_ARCH x86)
+else()
+  set(ORV_DIST_ARCH x64)
+endif()
+set(ORV_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/${ORV_DIST_ARCH} CACHE PATH "the folder that is copied to a Windows machine")
+set(ORV_ARTWORK_DIR ${ORV_DIST_DIR}/Plugins/Orvane/Artwork)
+add_custom_command(
+  OUTPUT ${ORV_ARTWORK_DIR}/Back.bmp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ORV_ARTWORK_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ORV_ASSET_OUT}/back.bmp ${ORV_ARTWORK_DIR}/Back.bmp
+  DEPENDS ${ORV_ASSET_OUT}/back.bmp
+  VERBATIM)
+add_custom_target(orv_assets ALL DEPENDS ${ORV_RESOURCES} ${ORV_ARTWORK_DIR}/Back.bmp)
 target_sources(orv_ui_base INTERFACE ${ORV_RESOURCES})

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "platform/forms/application.h"
@@ -122,6 +123,64 @@ TEST(Resources, TheControlGlyphStripsHaveTheirFrameSizes) {
   EXPECT_EQ(marks.Pixel(0, 0), RGB(0, 0, 0));
   EXPECT_EQ(marks.Pixel(24, 8), RGB(255, 255, 255));
   EXPECT_GT(GetRValue(marks.Pixel(5, 10)), 200);
+}
+
+// The editor window's strips are opaque: each must carry the wallpaper's colour where its control
+// sits, or the control shows as a box. Neighbouring frames (a look and its pressed or lit twin, or two
+// figures) must differ.
+TEST(Resources, TheEditorWindowStripsHaveTheirFramesOnTheirWallpaperColour) {
+  constexpr COLORREF Panel = RGB(0x2a, 0x2e, 0x38);
+  constexpr COLORREF Well = RGB(0x1f, 0x22, 0x29);
+  constexpr COLORREF Display = RGB(0x15, 0x17, 0x1c);
+  struct Strip {
+    const wchar_t* Name;
+    int FrameWidth, Height, Frames;
+    COLORREF Background;
+    int BackgroundX = 0;  // a column of the first frame that shows only the background
+  };
+  const Strip strips[] = {{L"PEAKMETER", 6, 110, 2, Display, 5},
+                          {L"MENUBUTTONS", 26, 28, 18, Panel},
+                          {L"SHORTCUTBUTTONS", 33, 33, 30, Panel},
+                          {L"LOGOBUTTON", 99, 28, 2, Panel},
+                          {L"LED", 7, 7, 2, Well},
+                          {L"TRANSPORTBUTTONS", 29, 27, 6, Well},
+                          {L"WINDOWTOGGLES", 15, 15, 8, Panel},
+                          {L"RECORDDIGITS", 6, 9, 11, Display},
+                          {L"RECORDMODES", 82, 18, 2, Well}};
+  for (const Strip& s : strips) {
+    SCOPED_TRACE(std::string(s.Name, s.Name + std::wcslen(s.Name)));
+    const TLoadedBitmap glyph(s.Name);
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph.Section().dsBm.bmWidth, s.FrameWidth * s.Frames);
+    EXPECT_EQ(glyph.Section().dsBm.bmHeight, s.Height);
+    EXPECT_EQ(glyph.Section().dsBmih.biBitCount, 24);
+    EXPECT_EQ(glyph.Pixel(s.BackgroundX, 0), s.Background);
+    for (int frame = 1; frame < s.Frames; ++frame) {
+      bool differs = false;
+      for (int y = 0; y < s.Height && !differs; ++y)
+        for (int x = 0; x < s.FrameWidth && !differs; ++x)
+          differs =
+              glyph.Pixel((frame - 1) * s.FrameWidth + x, y) != glyph.Pixel(frame * s.FrameWidth + x, y);
+      EXPECT_TRUE(differs) << "frame " << frame << " repeats the one before";
+    }
+  }
+}
+
+// The window keeps the wallpaper's left 262 and right 100 columns and tiles the rest; the shortcut
+// buttons move with the width, so their rows must be one colour from the left margin to the meter well.
+TEST(Resources, TheEditorWallpaperIsPlainWhereTheButtonsMove) {
+  const TLoadedBitmap back(L"EDITORBACK");
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back.Section().dsBm.bmWidth, 720);
+  ASSERT_EQ(back.Section().dsBm.bmHeight, 119);
+  const TLoadedBitmap shortcuts(L"SHORTCUTBUTTONS");
+  for (int y = 0; y < 119; ++y) {
+    const COLORREF row = back.Pixel(262, y);
+    for (int x = 262; x < 700; ++x) ASSERT_EQ(back.Pixel(x, y), row) << x << ", " << y;
+  }
+  constexpr int ShortcutTop = 59, ShortcutHeight = 33;
+  for (int y = ShortcutTop; y < ShortcutTop + ShortcutHeight; ++y)
+    EXPECT_EQ(back.Pixel(300, y), shortcuts.Pixel(0, y - ShortcutTop)) << y;
 }
 
 TEST(Resources, TheSelectionCursorsHaveTheirHotSpot) {
