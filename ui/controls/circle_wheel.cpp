@@ -5,6 +5,7 @@
 
 #include "platform/forms/win_control.h"
 #include "ui/base/quick_timers.h"
+#include "ui/controls/quick_btn.h"
 #include "ui/controls/wheels.h"
 
 namespace orv {
@@ -12,20 +13,6 @@ namespace orv {
 namespace {
 
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
-// Milliseconds between the steps of every control's effect.
-constexpr unsigned EffectInterval = 24;
-
-// The effect timer that the circle wheels share; made at the first effect.
-TQuickSharedTimer& EffectTimer() {
-  static const std::unique_ptr<TQuickSharedTimer> timer = [] {
-    auto t = std::make_unique<TQuickSharedTimer>();
-    t->SetInterval(EffectInterval);
-    t->SetNoOverflow(true);
-    return t;
-  }();
-  return *timer;
-}
-
 TDIBArea FrameArea(const TDIBmp& Strip, int Index) {
   TDIBArea area;
   Strip.GetFrameRect(Index, area);
@@ -39,7 +26,7 @@ int Wrap(long long Index, int Count) { return static_cast<int>(((Index % Count) 
 TCircleWheel::TCircleWheel() = default;
 
 TCircleWheel::~TCircleWheel() {
-  if (FXRegistered_) EffectTimer().RemoveHandler(this);
+  if (FXRegistered_) UnregisterButtonFX(this);
 }
 
 void TCircleWheel::SetMask(TDIBmpList* Value) {
@@ -128,17 +115,12 @@ void TCircleWheel::StartFX(bool On) {
   FXOn_ = On;
   if (FXRegistered_) return;
   FXRegistered_ = true;
-  FXTick();
-  if (FXRegistered_ && !EffectTimer().AddHandler(MakeQuickMethod<&TCircleWheel::FXTick>(*this))) {
-    // Without a timer the effect jumps to where it was heading.
-    FXRegistered_ = false;
-    FXLevel_ = On ? WheelFXFull : 0;
-    PaintNow();
-  }
+  // The buttons' effect timer, so that one interval setting paces every effect.
+  RegisterButtonFX(MakeQuickMethod<&TCircleWheel::FXTick>(*this));
 }
 
 void TCircleWheel::FXTick() {
-  const int dt = static_cast<int>(EffectTimer().Interval());
+  const int dt = static_cast<int>(FXInterval());
   bool leave = false;
   if (FXOn_) {
     FXLevel_ += dt * WheelFXRise;
@@ -161,7 +143,7 @@ void TCircleWheel::FXTick() {
   }
   if (leave) {
     FXRegistered_ = false;
-    EffectTimer().RemoveHandler(this);
+    UnregisterButtonFX(this);
   }
   PaintNow();
 }
