@@ -38,6 +38,8 @@ set(ORV_X86_TESTS
   audio/sample/resampler_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
+  host/hint_markup_test.cpp
+  host/host_parts_test.cpp
   platform/forms/control_test.cpp
   platform/forms/dialogs_test.cpp
   platform/forms/drag_drop_test.cpp
@@ -57,6 +59,8 @@ set(ORV_X86_TESTS
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
+  plugin/library_win_test.cpp
+  plugin/vcl_plug_test.cpp
   ui/base/mouse_capture_test.cpp
   ui/base/quick_timers_test.cpp
   ui/base/window_utils_test.cpp

@@ -1,0 +1,319 @@
+#include "host/host_window.h"
+
+#include <commdlg.h>
+#include <objidl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "audio/formats/wav_reader.h"
+#include "audio/sample/wav_sample.h"
+#include "host/hint_bar.h"
+#include "platform/forms/win_text.h"
+#include "platform/os/wide_path.h"
+
+namespace orv {
+namespace {
+
+constexpr const wchar_t* WindowClass = L"OrvaneHostWindow";
+constexpr const wchar_t* HintBarClass = L"OrvaneHostHintBar";
+constexpr const wchar_t* EditorClass = L"OrvaneHostEditor";
+constexpr const wchar_t* Title = L"Orvane Host";
+constexpr int HintBarHeight = 24;
+constexpr UINT IdleTimer = 1;
+constexpr UINT TickMs = 30;
+constexpr int InitialWidth = 760, InitialHeight = 380;
+// Two strings a pair, the list ending in an empty one.
+constexpr wchar_t ProjectFilter[] = L"Orvane host projects (*.ohp)\0*.ohp\0All files\0*.*\0";
+constexpr const wchar_t* ProjectExtension = L"ohp";
+
+enum TMenuId { idOpenProject = 100, idSaveProject, idExit, idSongPlay };
+
+THostWindow* FromWindow(HWND Window) {
+  return reinterpret_cast<THostWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+HMENU MakeMenu() {
+  HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING, idOpenProject, L"&Open project...\tCtrl+O");
+  AppendMenuW(file, MF_STRING, idSaveProject, L"&Save project...\tCtrl+S");
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_STRING, idExit, L"E&xit");
+  HMENU song = CreatePopupMenu();
+  AppendMenuW(song, MF_STRING, idSongPlay, L"&Play song\tF5");
+  HMENU bar = CreateMenu();
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(song), L"&Song");
+  return bar;
+}
+
+// A file name from the common dialog; empty when cancelled.
+std::string AskFileName(HWND Owner, bool Save) {
+  wchar_t name[MAX_PATH] = L"";
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = Owner;
+  dialog.lpstrFilter = ProjectFilter;
+  dialog.lpstrFile = name;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrDefExt = ProjectExtension;
+  dialog.Flags = Save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+  const BOOL chosen = Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  return chosen ? Narrow(name) : std::string();
+}
+
+}  // namespace
+
+THostWindow::THostWindow(THostOptions Options) : Options_(std::move(Options)) {}
+
+THostWindow::~THostWindow() {
+  Audio_.Stop();
+  if (Window_) KillTimer(Window_, IdleTimer);
+  if (Host_ && Host_->Plug()) Host_->Plug()->Dispatcher(PD_ShowEditor, 0, 0);
+  Host_.reset();
+  if (Window_) DestroyWindow(Window_);
+}
+
+bool THostWindow::Open(std::string& Error) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  wc.lpfnWndProc = WindowProc;
+  wc.lpszClassName = WindowClass;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+  RegisterClassExW(&wc);
+  wc.lpfnWndProc = HintBarProc;
+  wc.lpszClassName = HintBarClass;
+  RegisterClassExW(&wc);
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = EditorClass;
+  wc.style = 0;
+  RegisterClassExW(&wc);
+
+  Window_ = CreateWindowExW(0, WindowClass, Title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                            CW_USEDEFAULT, InitialWidth, InitialHeight, nullptr, MakeMenu(), instance, this);
+  if (!Window_) {
+    Error = "The host's window cannot be made.";
+    return false;
+  }
+  EditorArea_ = CreateWindowExW(0, EditorClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                Window_, nullptr, instance, nullptr);
+  HintBar_ = CreateWindowExW(0, HintBarClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Window_, nullptr,
+                             instance, this);
+
+  if (!Options_.InputFile.empty() && !LoadInput(Error)) return false;
+  Host_ = std::make_unique<TPlugHost>(Window_);
+  Host_->OnHintText = [this](const std::string& Text) { SetHintText(Text); };
+  Host_->OnParamChange = [this](int Index, int Value) {
+    SetHintText("Recorded: parameter " + std::to_string(Index) + " = " + std::to_string(Value));
+  };
+  if (!Host_->Open(Options_.PluginPath)) {
+    Error = Host_->Error();
+    return false;
+  }
+  TPellixPlug& plug = *Host_->Plug();
+  plug.Dispatcher(PD_SetSampleRate, 0, Options_.Rate);
+  plug.Dispatcher(PD_SetTickInterval, 0, TickMs);
+  plug.Dispatcher(PD_ShowEditor, 0, reinterpret_cast<TPlugWord>(EditorArea_));
+  plug.Dispatcher(PD_SetMeterEnable, 0, 1);
+  if (!Options_.Project.empty() && !OpenProject(Options_.Project))
+    SetHintText("The project cannot be opened.");
+
+  TAudioSettings settings;
+  settings.Rate = Options_.Rate;
+  settings.BlockFrames = Options_.BlockFrames;
+  settings.UseOutput = !Options_.NoDevices;
+  settings.UseInput = !Options_.NoDevices;
+  TAudioSource source;
+  if (!Input_.empty()) source = [this](float* In, int Frames) { FeedInput(In, Frames); };
+  Audio_.Start(
+      settings, [this](const float* In, float* Out, int Frames) { Host_->Render(In, Out, Frames); },
+      std::move(source));
+  if (Audio_.OnClock()) SetHintText("No audio device: running on the clock.");
+
+  SetTimer(Window_, IdleTimer, TickMs, nullptr);
+  Layout();
+  ShowWindow(Window_, SW_SHOW);
+  return true;
+}
+
+int THostWindow::Run() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+        (msg.wParam == 'S' || msg.wParam == 'O')) {
+      Command(msg.wParam == 'S' ? idSaveProject : idOpenProject);
+      continue;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_F5) {
+      Command(idSongPlay);
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+bool THostWindow::LoadInput(std::string& Error) {
+  TWAVSample sample;
+  if (LoadWAVFile(sample, Options_.InputFile) != WAVLoaded || sample.Length() == 0) {
+    Error = "The input file cannot be read: " + Options_.InputFile;
+    return false;
+  }
+  Input_.resize(static_cast<std::size_t>(sample.Length()) * 2);
+  sample.ReadConverted(Input_.data(), 0, sample.Length() - 1, 2, sfFloat32);
+  return true;
+}
+
+// Loops over the input file (audio thread).
+void THostWindow::FeedInput(float* In, int Frames) {
+  const std::size_t samples = static_cast<std::size_t>(Frames) * 2;
+  for (std::size_t i = 0; i < samples; ++i) {
+    In[i] = Input_[InputPos_];
+    if (++InputPos_ == Input_.size()) InputPos_ = 0;
+  }
+}
+
+void THostWindow::Layout() {
+  RECT client;
+  GetClientRect(Window_, &client);
+  const int editorHeight = std::max(0, static_cast<int>(client.bottom) - HintBarHeight);
+  MoveWindow(EditorArea_, 0, 0, client.right, editorHeight, TRUE);
+  MoveWindow(HintBar_, 0, editorHeight, client.right, HintBarHeight, TRUE);
+  if (Host_ && Host_->Plug() && Host_->Plug()->EditorHandle)
+    MoveWindow(Host_->Plug()->EditorHandle, 0, 0, client.right, editorHeight, TRUE);
+}
+
+void THostWindow::SetHintText(std::string Text) {
+  if (Text == HintText_) return;
+  HintText_ = std::move(Text);
+  if (HintBar_) InvalidateRect(HintBar_, nullptr, FALSE);
+}
+
+bool THostWindow::SaveProject(const std::string& FileName) {
+  if (!Host_ || !Host_->Plug()) return false;
+  IStream* stream = nullptr;
+  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return false;
+  Host_->Plug()->SaveRestoreState(stream, TRUE);
+  HGLOBAL memory = nullptr;
+  STATSTG stat{};
+  bool saved = false;
+  if (SUCCEEDED(GetHGlobalFromStream(stream, &memory)) && SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME))) {
+    const auto* bytes = static_cast<const char*>(GlobalLock(memory));
+    std::ofstream file(std::filesystem::path(WidePath(FileName)), std::ios::binary);
+    file.write(bytes, static_cast<std::streamsize>(stat.cbSize.QuadPart));
+    saved = static_cast<bool>(file);
+    GlobalUnlock(memory);
+  }
+  stream->Release();
+  return saved;
+}
+
+bool THostWindow::OpenProject(const std::string& FileName) {
+  if (!Host_ || !Host_->Plug()) return false;
+  std::ifstream file(std::filesystem::path(WidePath(FileName)), std::ios::binary);
+  if (!file) return false;
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  IStream* stream = nullptr;
+  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return false;
+  ULONG written = 0;
+  stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+  LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  Host_->Plug()->SaveRestoreState(stream, FALSE);
+  stream->Release();
+  return written == bytes.size();
+}
+
+void THostWindow::Command(int Id) {
+  switch (Id) {
+    case idOpenProject:
+      if (const std::string name = AskFileName(Window_, false); !name.empty() && !OpenProject(name))
+        SetHintText("The project cannot be opened.");
+      break;
+    case idSaveProject:
+      if (const std::string name = AskFileName(Window_, true); !name.empty() && !SaveProject(name))
+        SetHintText("The project cannot be saved.");
+      break;
+    case idExit:
+      DestroyWindow(Window_);
+      break;
+    case idSongPlay:
+      SongPlaying_ = !SongPlaying_;
+      CheckMenuItem(GetMenu(Window_), idSongPlay, SongPlaying_ ? MF_CHECKED : MF_UNCHECKED);
+      if (Host_ && Host_->Plug()) Host_->Plug()->Dispatcher(PD_SetSongPlaying, 0, SongPlaying_ ? 1 : 0);
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT THostWindow::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  switch (Msg) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_GETMINMAXINFO:
+      if (Host_ && Host_->Plug()) {
+        std::int32_t limits[4] = {};
+        std::int32_t step[2] = {};
+        Host_->Plug()->Dispatcher(PD_GetEditorSizeLimits, reinterpret_cast<TPlugWord>(limits),
+                                  reinterpret_cast<TPlugWord>(step));
+        if (limits[0] > 0 && limits[1] > 0) {
+          RECT frame{0, 0, limits[0], limits[1] + HintBarHeight};
+          AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
+          auto* info = reinterpret_cast<MINMAXINFO*>(LParam);
+          info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+        }
+      }
+      return 0;
+    case WM_TIMER:
+      if (WParam == IdleTimer && Host_ && Host_->Plug()) Host_->Plug()->Idle();
+      return 0;
+    case WM_COMMAND:
+      Command(LOWORD(WParam));
+      return 0;
+    case WM_DESTROY:
+      Audio_.Stop();
+      PostQuitMessage(0);
+      Window_ = nullptr;
+      return 0;
+    default:
+      return DefWindowProcW(Window_, Msg, WParam, LParam);
+  }
+}
+
+LRESULT CALLBACK THostWindow::WindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_NCCREATE) {
+    auto* self = static_cast<THostWindow*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
+    SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->Window_ = Window;
+  }
+  THostWindow* self = FromWindow(Window);
+  if (!self || !self->Window_) return DefWindowProcW(Window, Msg, WParam, LParam);
+  return self->Handle(Msg, WParam, LParam);
+}
+
+LRESULT CALLBACK THostWindow::HintBarProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_NCCREATE)
+    SetWindowLongPtrW(Window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams));
+  if (Msg == WM_ERASEBKGND) return 1;
+  if (Msg == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Window, &paint);
+    RECT client;
+    GetClientRect(Window, &client);
+    if (THostWindow* self = FromWindow(Window)) PaintHintBar(dc, client, ParseHintMarkup(self->HintText_));
+    EndPaint(Window, &paint);
+    return 0;
+  }
+  return DefWindowProcW(Window, Msg, WParam, LParam);
+}
+
+}  // namespace orv
