@@ -11,6 +11,9 @@
 
 #include "audio/base/progress.h"
 #include "platform/forms/application.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/graphic_control.h"
 #include "plugin/plug_info.h"
 
 namespace orv {
@@ -186,6 +189,58 @@ TEST(VclPellixPlug, NoExceptionLeavesAnOperation) {
   EXPECT_EQ(std::vector<float>(out, out + 4), std::vector<float>(in, in + 4));
   EXPECT_EQ(reported.size(), 1u);
   Application().OnException = nullptr;
+}
+
+// A control that records the pointer's coming and going.
+class THoverProbe final : public TGraphicControl {
+ public:
+  std::vector<std::string> Log;
+
+ protected:
+  void MouseEnter() override { Log.push_back("enter"); }
+  void MouseLeave() override { Log.push_back("leave"); }
+};
+
+TEST(VclPellixPlug, IdleTracksTheControlUnderThePointerUnlessADragHoldsIt) {
+  RecordingHost host;
+  auto plug = MakePlug(host, 1);
+  TForm form;
+  form.SetBorderStyle(TFormBorderStyle::bsNone);
+  form.SetBounds(40, 40, 200, 120);
+  THoverProbe a, b;
+  a.SetBounds(10, 10, 50, 40);
+  a.SetHint("A|^dFirst");
+  a.SetParent(&form);
+  b.SetBounds(100, 10, 50, 40);
+  b.SetHint("B|^^S^Second");
+  b.SetParent(&form);
+  form.Show();
+  // No messages are dispatched in between: only the idle tick can see the pointer move.
+  const auto idleAt = [&](int X, int Y) {
+    SetCursorPos(X, Y);
+    plug->Idle();
+  };
+  idleAt(40 + 20, 40 + 20);
+  EXPECT_EQ(Application().MouseControl(), &a);
+  ASSERT_FALSE(host.Hints.empty());
+  EXPECT_EQ(host.Hints.back(), "1:^dFirst");
+  idleAt(40 + 110, 40 + 20);
+  EXPECT_EQ(Application().MouseControl(), &b);
+  EXPECT_EQ(host.Hints.back(), "1:^^S^Second");
+  EXPECT_EQ(a.Log, (std::vector<std::string>{"enter", "leave"}));
+
+  // A drag holds the pointer: the hint and the hover stay where they were.
+  SetCaptureControl(&b);
+  const std::size_t hints = host.Hints.size();
+  idleAt(40 + 20, 40 + 20);
+  EXPECT_EQ(Application().MouseControl(), &b);
+  EXPECT_EQ(host.Hints.size(), hints);
+  SetCaptureControl(nullptr);
+
+  // Off the plug-in's windows nothing is under the pointer.
+  idleAt(600, 600);
+  EXPECT_EQ(Application().MouseControl(), nullptr);
+  EXPECT_EQ(b.Log, (std::vector<std::string>{"enter", "leave"}));
 }
 
 }  // namespace
