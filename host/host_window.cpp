@@ -8,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "audio/formats/wav_reader.h"
-#include "audio/sample/wav_sample.h"
 #include "host/hint_bar.h"
 #include "platform/forms/win_text.h"
 #include "platform/os/wide_path.h"
@@ -105,7 +103,10 @@ bool THostWindow::Open(std::string& Error) {
   HintBar_ = CreateWindowExW(0, HintBarClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Window_, nullptr,
                              instance, this);
 
-  if (!Options_.InputFile.empty() && !LoadInput(Error)) return false;
+  if (!Options_.InputFile.empty() && !Input_.Load(Options_.InputFile)) {
+    Error = "The input file cannot be read: " + Options_.InputFile;
+    return false;
+  }
   Host_ = std::make_unique<TPlugHost>(Window_);
   Host_->OnHintText = [this](const std::string& Text) { SetHintText(Text); };
   Host_->OnParamChange = [this](int Index, int Value) {
@@ -129,7 +130,7 @@ bool THostWindow::Open(std::string& Error) {
   settings.UseOutput = !Options_.NoDevices;
   settings.UseInput = !Options_.NoDevices;
   TAudioSource source;
-  if (!Input_.empty()) source = [this](float* In, int Frames) { FeedInput(In, Frames); };
+  if (!Input_.Empty()) source = [this](float* In, int Frames) { Input_.Feed(In, Frames); };
   Audio_.Start(
       settings, [this](const float* In, float* Out, int Frames) { Host_->Render(In, Out, Frames); },
       std::move(source));
@@ -157,26 +158,6 @@ int THostWindow::Run() {
     DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
-}
-
-bool THostWindow::LoadInput(std::string& Error) {
-  TWAVSample sample;
-  if (LoadWAVFile(sample, Options_.InputFile) != WAVLoaded || sample.Length() == 0) {
-    Error = "The input file cannot be read: " + Options_.InputFile;
-    return false;
-  }
-  Input_.resize(static_cast<std::size_t>(sample.Length()) * 2);
-  sample.ReadConverted(Input_.data(), 0, sample.Length() - 1, 2, sfFloat32);
-  return true;
-}
-
-// Loops over the input file (audio thread).
-void THostWindow::FeedInput(float* In, int Frames) {
-  const std::size_t samples = static_cast<std::size_t>(Frames) * 2;
-  for (std::size_t i = 0; i < samples; ++i) {
-    In[i] = Input_[InputPos_];
-    if (++InputPos_ == Input_.size()) InputPos_ = 0;
-  }
 }
 
 void THostWindow::Layout() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/audio_driver.h"
+#include "host/loop_source.h"
 #include "host/plug_host.h"
 
 namespace orv {
@@ -45,8 +46,6 @@ class THostWindow {
   void Layout();
   void Command(int Id);
   void SetHintText(std::string Text);
-  bool LoadInput(std::string& Error);
-  void FeedInput(float* In, int Frames);
 
   THostOptions Options_;
   HWND Window_ = nullptr;
@@ -56,8 +55,7 @@ class THostWindow {
   TAudioDriver Audio_;
   std::string HintText_;
   bool SongPlaying_ = false;
-  std::vector<float> Input_;  // interleaved stereo frames of the input file
-  std::size_t InputPos_ = 0;
+  TLoopSource Input_;
 };
 
 }  // namespace orv

@@ -3,10 +3,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "host/audio_driver.h"
 #include "host/host_options.h"
+#include "host/loop_source.h"
 #include "host/mix_lock.h"
 #include "host/plug_host.h"
 
@@ -114,6 +118,37 @@ TEST(PlugHost, OpensTheBuiltLibraryAndRendersThroughIt) {
   EXPECT_EQ(in, out);
   host.Close();
   EXPECT_EQ(host.Plug(), nullptr);
+}
+
+// A mono 16-bit file of three frames comes as stereo float frames and wraps at its end.
+TEST(LoopSource, FeedsTheFileAsStereoInALoop) {
+  const std::int16_t frames[] = {16384, -8192, 32767};
+  std::string wav = "RIFF----WAVEfmt ";
+  const auto put = [&](std::uint32_t Value, int Bytes) {
+    for (int i = 0; i < Bytes; ++i) wav += static_cast<char>((Value >> (8 * i)) & 0xff);
+  };
+  put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+  wav += "data";
+  put(sizeof(frames), 4);
+  for (const std::int16_t f : frames) put(static_cast<std::uint16_t>(f), 2);
+  const std::uint32_t riff = static_cast<std::uint32_t>(wav.size() - 8);
+  for (int i = 0; i < 4; ++i)
+    wav[4 + static_cast<std::size_t>(i)] = static_cast<char>((riff >> (8 * i)) & 0xff);
+  const auto path = std::filesystem::temp_directory_path() / "orvane_loop_source.wav";
+  std::ofstream(path, std::ios::binary) << wav;
+
+  TLoopSource source;
+  EXPECT_FALSE(source.Load((path.string() + ".missing")));
+  ASSERT_TRUE(source.Load(path.string()));
+  EXPECT_EQ(source.Length(), 3);
+  float in[10] = {};
+  source.Feed(in, 5);
+  const float expected[] = {0.5f, 0.5f, -0.25f, -0.25f, 32767 / 32768.0f, 32767 / 32768.0f,
+                            0.5f, 0.5f, -0.25f, -0.25f};
+  for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(in[i], expected[i]) << i;
+  source.Feed(in, 1);
+  EXPECT_FLOAT_EQ(in[0], 32767 / 32768.0f);
+  std::filesystem::remove(path);
 }
 
 TEST(HostCommand, ReadsOptionsAndRefusesWhatItCannotUse) {
