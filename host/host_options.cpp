@@ -27,6 +27,8 @@ const char* const HostUsage =
     "The audio thread feeds the plug-in from the default input device, or in a loop from input.wav\n"
     "when one is given, and plays its output on the default output device. Without devices it\n"
     "runs on a clock. The hint bar under the editor shows the plug-in's hints and progress.\n"
+    "File > Save project keeps the plug-in's whole state in a file, File > Open project gives it\n"
+    "back, and File > Load sample asks the plug-in to load an audio file.\n"
     "\n"
     "Options:\n"
     "  --plugin FILE     the plug-in library (default: Plugins\\Orvane\\Orvane.dll beside this program)\n"

@@ -26,8 +26,12 @@ constexpr int InitialWidth = 760, InitialHeight = 380;
 // Two strings a pair, the list ending in an empty one.
 constexpr wchar_t ProjectFilter[] = L"Orvane host projects (*.ohp)\0*.ohp\0All files\0*.*\0";
 constexpr const wchar_t* ProjectExtension = L"ohp";
+constexpr wchar_t SampleFilter[] =
+    L"Audio files (*.wav;*.mp3;*.rx2;*.rex;*.rcy)\0*.wav;*.mp3;*.rx2;*.rex;*.rcy\0All files\0*.*\0";
+// The song's time signature as the host reports it: steps per bar, steps per beat, ticks per beat.
+constexpr std::int32_t TimeSignature[3] = {16, 4, 96};
 
-enum TMenuId { idOpenProject = 100, idSaveProject, idExit, idSongPlay };
+enum TMenuId { idOpenProject = 100, idSaveProject, idLoadSample, idExit, idSongPlay };
 
 THostWindow* FromWindow(HWND Window) {
   return reinterpret_cast<THostWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
@@ -37,6 +41,8 @@ HMENU MakeMenu() {
   HMENU file = CreatePopupMenu();
   AppendMenuW(file, MF_STRING, idOpenProject, L"&Open project...\tCtrl+O");
   AppendMenuW(file, MF_STRING, idSaveProject, L"&Save project...\tCtrl+S");
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_STRING, idLoadSample, L"&Load sample into the plug-in...");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(file, MF_STRING, idExit, L"E&xit");
   HMENU song = CreatePopupMenu();
@@ -48,15 +54,16 @@ HMENU MakeMenu() {
 }
 
 // A file name from the common dialog; empty when cancelled.
-std::string AskFileName(HWND Owner, bool Save) {
+std::string AskFileName(HWND Owner, bool Save, const wchar_t* Filter = ProjectFilter,
+                        const wchar_t* Extension = ProjectExtension) {
   wchar_t name[MAX_PATH] = L"";
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = Owner;
-  dialog.lpstrFilter = ProjectFilter;
+  dialog.lpstrFilter = Filter;
   dialog.lpstrFile = name;
   dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrDefExt = ProjectExtension;
+  dialog.lpstrDefExt = Extension;
   dialog.Flags = Save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
   const BOOL chosen = Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   return chosen ? Narrow(name) : std::string();
@@ -121,6 +128,7 @@ bool THostWindow::Open(std::string& Error) {
   plug.Dispatcher(PD_SetTickInterval, 0, TickMs);
   plug.Dispatcher(PD_ShowEditor, 0, reinterpret_cast<TPlugWord>(EditorArea_));
   plug.Dispatcher(PD_SetMeterEnable, 0, 1);
+  plug.Dispatcher(PD_SetTimeSignature, 0, reinterpret_cast<TPlugWord>(TimeSignature));
   if (!Options_.Project.empty() && !OpenProject(Options_.Project))
     SetHintText("The project cannot be opened.");
 
@@ -221,13 +229,22 @@ void THostWindow::Command(int Id) {
       if (const std::string name = AskFileName(Window_, true); !name.empty() && !SaveProject(name))
         SetHintText("The project cannot be saved.");
       break;
+    case idLoadSample:
+      if (const std::string name = AskFileName(Window_, false, SampleFilter, nullptr);
+          !name.empty() && Host_ && Host_->Plug())
+        Host_->Plug()->Dispatcher(PD_LoadSample, 0, reinterpret_cast<TPlugWord>(name.c_str()));
+      break;
     case idExit:
       DestroyWindow(Window_);
       break;
     case idSongPlay:
       SongPlaying_ = !SongPlaying_;
       CheckMenuItem(GetMenu(Window_), idSongPlay, SongPlaying_ ? MF_CHECKED : MF_UNCHECKED);
-      if (Host_ && Host_->Plug()) Host_->Plug()->Dispatcher(PD_SetSongPlaying, 0, SongPlaying_ ? 1 : 0);
+      if (Host_ && Host_->Plug()) {
+        // The song starts from its beginning each time.
+        if (SongPlaying_) Host_->Plug()->Dispatcher(PD_SongPosJump, 0, 0);
+        Host_->Plug()->Dispatcher(PD_SetSongPlaying, 0, SongPlaying_ ? 1 : 0);
+      }
       break;
     default:
       break;
@@ -252,6 +269,10 @@ LRESULT THostWindow::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
           info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
         }
       }
+      return 0;
+    case WM_ACTIVATE:
+      if (Host_ && Host_->Plug())
+        Host_->Plug()->Dispatcher(PD_SetFocus, 0, LOWORD(WParam) != WA_INACTIVE ? 1 : 0);
       return 0;
     case WM_TIMER:
       if (WParam == IdleTimer && Host_ && Host_->Plug()) Host_->Plug()->Idle();
