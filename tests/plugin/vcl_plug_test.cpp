@@ -7,6 +7,7 @@
 #include <climits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/base/progress.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/graphic_control.h"
 #include "plugin/plug_info.h"
+#include "plugin/plug_module.h"
 
 namespace orv {
 namespace {
@@ -189,6 +191,26 @@ TEST(VclPellixPlug, NoExceptionLeavesAnOperation) {
   EXPECT_EQ(std::vector<float>(out, out + 4), std::vector<float>(in, in + 4));
   EXPECT_EQ(reported.size(), 1u);
   Application().OnException = nullptr;
+}
+
+TEST(PlayLock, TheRenderOnlyTriesItAndItsHolderMayNest) {
+  StartPlugModule();
+  ASSERT_TRUE(UseTryEnterCS());
+  EXPECT_EQ(ModuleFolder().back(), '\\');
+  TPlayLock lock;
+  {
+    const TPlayLockScope edit(lock);
+    const TPlayLockTry again(lock);  // the same thread nests
+    EXPECT_TRUE(again.Owns());
+    bool rendered = true;
+    std::thread render([&] { rendered = TPlayLockTry(lock).Owns(); });
+    render.join();
+    EXPECT_FALSE(rendered);  // busy: the block skips playback instead of waiting
+  }
+  bool rendered = false;
+  std::thread render([&] { rendered = TPlayLockTry(lock).Owns(); });
+  render.join();
+  EXPECT_TRUE(rendered);
 }
 
 // A control that records the pointer's coming and going.
