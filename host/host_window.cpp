@@ -74,11 +74,17 @@ std::string AskFileName(HWND Owner, bool Save, const wchar_t* Filter = ProjectFi
 THostWindow::THostWindow(THostOptions Options) : Options_(std::move(Options)) {}
 
 THostWindow::~THostWindow() {
+  ClosePlug();
+  if (Window_) DestroyWindow(Window_);
+}
+
+// The editor leaves our window before the window goes, so the plug-in never finds its panel destroyed
+// under it; the audio stops before the instance goes.
+void THostWindow::ClosePlug() {
   Audio_.Stop();
   if (Window_) KillTimer(Window_, IdleTimer);
   if (Host_ && Host_->Plug()) Host_->Plug()->Dispatcher(PD_ShowEditor, 0, 0);
   Host_.reset();
-  if (Window_) DestroyWindow(Window_);
 }
 
 bool THostWindow::Open(std::string& Error) {
@@ -235,7 +241,7 @@ void THostWindow::Command(int Id) {
         Host_->Plug()->Dispatcher(PD_LoadSample, 0, reinterpret_cast<TPlugWord>(name.c_str()));
       break;
     case idExit:
-      DestroyWindow(Window_);
+      PostMessageW(Window_, WM_CLOSE, 0, 0);
       break;
     case idSongPlay:
       SongPlaying_ = !SongPlaying_;
@@ -280,8 +286,12 @@ LRESULT THostWindow::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_COMMAND:
       Command(LOWORD(WParam));
       return 0;
+    case WM_CLOSE:
+      ClosePlug();
+      DestroyWindow(Window_);
+      return 0;
     case WM_DESTROY:
-      Audio_.Stop();
+      ClosePlug();
       PostQuitMessage(0);
       Window_ = nullptr;
       return 0;

@@ -44,6 +44,7 @@ class THostWindow {
   static LRESULT CALLBACK HintBarProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
   LRESULT Handle(UINT Msg, WPARAM WParam, LPARAM LParam);
   void Layout();
+  void ClosePlug();
   void Command(int Id);
   void SetHintText(std::string Text);
 

@@ -18,8 +18,9 @@ extern "C" __declspec(dllexport) orv::TPellixPlug* ORV_PLUGCALL
   }
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID Reserved) {
   if (Reason == DLL_PROCESS_ATTACH) orv::StartPlugModule();
-  if (Reason == DLL_PROCESS_DETACH) orv::EndPlugModule();
+  // At process exit (Reserved set) the process is going anyway and other threads are gone.
+  if (Reason == DLL_PROCESS_DETACH && !Reserved) orv::EndPlugModule();
   return TRUE;
 }
