@@ -1,7 +1,6 @@
 #include "host/host_window.h"
 
 #include <commdlg.h>
-#include <objidl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -191,38 +190,18 @@ void THostWindow::SetHintText(std::string Text) {
 }
 
 bool THostWindow::SaveProject(const std::string& FileName) {
-  if (!Host_ || !Host_->Plug()) return false;
-  IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return false;
-  Host_->Plug()->SaveRestoreState(stream, TRUE);
-  HGLOBAL memory = nullptr;
-  STATSTG stat{};
-  bool saved = false;
-  if (SUCCEEDED(GetHGlobalFromStream(stream, &memory)) && SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME))) {
-    const auto* bytes = static_cast<const char*>(GlobalLock(memory));
-    std::ofstream file(std::filesystem::path(WidePath(FileName)), std::ios::binary);
-    file.write(bytes, static_cast<std::streamsize>(stat.cbSize.QuadPart));
-    saved = static_cast<bool>(file);
-    GlobalUnlock(memory);
-  }
-  stream->Release();
-  return saved;
+  std::vector<char> bytes;
+  if (!Host_ || !Host_->SaveState(bytes)) return false;
+  std::ofstream file(std::filesystem::path(WidePath(FileName)), std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
 }
 
 bool THostWindow::OpenProject(const std::string& FileName) {
-  if (!Host_ || !Host_->Plug()) return false;
   std::ifstream file(std::filesystem::path(WidePath(FileName)), std::ios::binary);
-  if (!file) return false;
+  if (!file || !Host_) return false;
   const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return false;
-  ULONG written = 0;
-  stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-  LARGE_INTEGER start{};
-  stream->Seek(start, STREAM_SEEK_SET, nullptr);
-  Host_->Plug()->SaveRestoreState(stream, FALSE);
-  stream->Release();
-  return written == bytes.size();
+  return Host_->RestoreState(bytes);
 }
 
 void THostWindow::Command(int Id) {

@@ -30,6 +30,10 @@ class TPlugHost final : public TPellixPlugHost {
   TPellixPlug* Plug() const { return Plug_; }
   const std::string& Error() const { return Error_; }
 
+  // The instance's state block as the bytes it gives, and those bytes given back (a project).
+  bool SaveState(std::vector<char>& Bytes);
+  bool RestoreState(const std::vector<char>& Bytes);
+
   // One block through the instance under the mix lock (audio thread); the input passes through
   // without an instance.
   void Render(const float* In, float* Out, int Frames);

@@ -116,8 +116,17 @@ TEST(PlugHost, OpensTheBuiltLibraryAndRendersThroughIt) {
   for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<float>(i % 97) / 97.0f;
   host.Render(in.data(), out.data(), static_cast<int>(in.size() / 2));
   EXPECT_EQ(in, out);
+
+  // A project: the state the instance gives comes back unchanged through a restore.
+  std::vector<char> saved, again;
+  ASSERT_TRUE(host.SaveState(saved));
+  ASSERT_TRUE(host.RestoreState(saved));
+  ASSERT_TRUE(host.SaveState(again));
+  EXPECT_EQ(saved, again);
+
   host.Close();
   EXPECT_EQ(host.Plug(), nullptr);
+  EXPECT_FALSE(host.SaveState(saved));
 }
 
 // A mono 16-bit file of three frames comes as stereo float frames and wraps at its end.
