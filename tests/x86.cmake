@@ -43,6 +43,8 @@ set(ORV_X86_TESTS
   editor/script/semantics_test.cpp
   editor/undo/undo_store_test.cpp
   host/engine/stretch_binding_win_test.cpp
+  host/hint_markup_test.cpp
+  host/host_parts_test.cpp
   platform/forms/control_test.cpp
   platform/forms/dialogs_test.cpp
   platform/forms/drag_drop_test.cpp
@@ -65,6 +67,8 @@ set(ORV_X86_TESTS
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
+  plugin/library_win_test.cpp
+  plugin/vcl_plug_test.cpp
   ui/base/mouse_capture_test.cpp
   ui/base/quick_timers_test.cpp
   ui/base/window_utils_test.cpp

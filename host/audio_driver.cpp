@@ -1,0 +1,162 @@
+#include "host/audio_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace orv {
+namespace {
+
+constexpr int Channels = 2;
+constexpr int BitsPerSample = 16;
+constexpr int OutBufferCount = 3;
+constexpr int InBufferCount = 4;
+constexpr DWORD WaitMs = 100;
+constexpr float PcmScale = 32767.0f;
+constexpr float PcmToFloat = 1.0f / 32768.0f;
+
+WAVEFORMATEX PcmFormat(int Rate) {
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = Channels;
+  format.nSamplesPerSec = static_cast<DWORD>(Rate);
+  format.wBitsPerSample = BitsPerSample;
+  format.nBlockAlign = Channels * BitsPerSample / 8;
+  format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+  return format;
+}
+
+}  // namespace
+
+void TAudioDriver::Start(const TAudioSettings& Settings, TAudioRender Render, TAudioSource Source) {
+  Stop();
+  Settings_ = Settings;
+  Settings_.BlockFrames = std::max(1, Settings_.BlockFrames);
+  Render_ = std::move(Render);
+  Source_ = std::move(Source);
+  Stopping_ = false;
+  Frames_ = 0;
+  OnClock_ = !(Settings_.UseOutput && OpenOutput());
+  if (!Source_ && Settings_.UseInput) OpenInput();
+  Thread_ = std::thread([this] { Run(); });
+}
+
+bool TAudioDriver::OpenOutput() {
+  if (waveOutGetNumDevs() == 0) return false;
+  OutputDone_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  WAVEFORMATEX format = PcmFormat(Settings_.Rate);
+  if (!OutputDone_ || waveOutOpen(&Output_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(OutputDone_), 0,
+                                  CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    Output_ = nullptr;
+    if (OutputDone_) CloseHandle(OutputDone_);
+    OutputDone_ = nullptr;
+    return false;
+  }
+  OutBuffers_.resize(OutBufferCount);
+  for (TBuffer& buffer : OutBuffers_) {
+    buffer.Pcm.assign(static_cast<std::size_t>(Settings_.BlockFrames) * Channels, 0);
+    buffer.Header.lpData = reinterpret_cast<LPSTR>(buffer.Pcm.data());
+    buffer.Header.dwBufferLength = static_cast<DWORD>(buffer.Pcm.size() * sizeof(std::int16_t));
+    waveOutPrepareHeader(Output_, &buffer.Header, sizeof(WAVEHDR));
+    // Done from the start, so the thread fills every buffer first.
+    buffer.Header.dwFlags |= WHDR_DONE;
+  }
+  return true;
+}
+
+bool TAudioDriver::OpenInput() {
+  if (waveInGetNumDevs() == 0) return false;
+  WAVEFORMATEX format = PcmFormat(Settings_.Rate);
+  if (waveInOpen(&Input_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+    Input_ = nullptr;
+    return false;
+  }
+  InBuffers_.resize(InBufferCount);
+  for (TBuffer& buffer : InBuffers_) {
+    buffer.Pcm.assign(static_cast<std::size_t>(Settings_.BlockFrames) * Channels, 0);
+    buffer.Header.lpData = reinterpret_cast<LPSTR>(buffer.Pcm.data());
+    buffer.Header.dwBufferLength = static_cast<DWORD>(buffer.Pcm.size() * sizeof(std::int16_t));
+    waveInPrepareHeader(Input_, &buffer.Header, sizeof(WAVEHDR));
+    waveInAddBuffer(Input_, &buffer.Header, sizeof(WAVEHDR));
+  }
+  waveInStart(Input_);
+  return true;
+}
+
+// Input from the source, else the oldest recorded buffer, else silence; then the render.
+void TAudioDriver::RenderBlock(float* In, float* Out) {
+  const int frames = Settings_.BlockFrames;
+  const std::size_t samples = static_cast<std::size_t>(frames) * Channels;
+  std::fill(In, In + samples, 0.0f);
+  if (Source_) {
+    Source_(In, frames);
+  } else if (Input_) {
+    for (TBuffer& buffer : InBuffers_) {
+      if (!(buffer.Header.dwFlags & WHDR_DONE)) continue;
+      const std::size_t recorded =
+          std::min<std::size_t>(samples, buffer.Header.dwBytesRecorded / sizeof(std::int16_t));
+      for (std::size_t i = 0; i < recorded; ++i) In[i] = buffer.Pcm[i] * PcmToFloat;
+      buffer.Header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+      waveInAddBuffer(Input_, &buffer.Header, sizeof(WAVEHDR));
+      break;
+    }
+  }
+  if (Render_) Render_(In, Out, frames);
+  Frames_.fetch_add(frames, std::memory_order_relaxed);
+}
+
+void TAudioDriver::Run() {
+  const std::size_t samples = static_cast<std::size_t>(Settings_.BlockFrames) * Channels;
+  std::vector<float> in(samples), out(samples);
+  if (OnClock_) {
+    using Clock = std::chrono::steady_clock;
+    const auto block = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(Settings_.BlockFrames) / Settings_.Rate));
+    constexpr auto MaxLag = std::chrono::seconds(1);
+    auto next = Clock::now();
+    while (!Stopping_) {
+      RenderBlock(in.data(), out.data());
+      next += block;
+      const auto now = Clock::now();
+      if (now - next > MaxLag) next = now;  // a stalled machine does not try to catch up
+      std::this_thread::sleep_until(next);
+    }
+    return;
+  }
+  while (!Stopping_) {
+    for (TBuffer& buffer : OutBuffers_) {
+      if (!(buffer.Header.dwFlags & WHDR_DONE) || Stopping_) continue;
+      RenderBlock(in.data(), out.data());
+      for (std::size_t i = 0; i < samples; ++i)
+        buffer.Pcm[i] = static_cast<std::int16_t>(std::lrint(std::clamp(out[i], -1.0f, 1.0f) * PcmScale));
+      buffer.Header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+      waveOutWrite(Output_, &buffer.Header, sizeof(WAVEHDR));
+    }
+    WaitForSingleObject(OutputDone_, WaitMs);
+  }
+}
+
+void TAudioDriver::Stop() {
+  if (Thread_.joinable()) {
+    Stopping_ = true;
+    Thread_.join();
+  }
+  if (Output_) {
+    waveOutReset(Output_);
+    for (TBuffer& buffer : OutBuffers_) waveOutUnprepareHeader(Output_, &buffer.Header, sizeof(WAVEHDR));
+    waveOutClose(Output_);
+    Output_ = nullptr;
+  }
+  if (Input_) {
+    waveInReset(Input_);
+    for (TBuffer& buffer : InBuffers_) waveInUnprepareHeader(Input_, &buffer.Header, sizeof(WAVEHDR));
+    waveInClose(Input_);
+    Input_ = nullptr;
+  }
+  if (OutputDone_) CloseHandle(OutputDone_);
+  OutputDone_ = nullptr;
+  OutBuffers_.clear();
+  InBuffers_.clear();
+}
+
+}  // namespace orv

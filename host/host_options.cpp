@@ -1,0 +1,73 @@
+#include "host/host_options.h"
+
+#include <charconv>
+
+namespace orv {
+namespace {
+
+constexpr const char* DefaultPlugin = "Plugins\\Orvane\\Orvane.dll";
+constexpr int MinRate = 8000, MaxRate = 192000;
+constexpr int MinBlock = 16, MaxBlock = 8192;
+
+bool ReadInt(const std::string& Text, int Min, int Max, int& Value) {
+  int v = 0;
+  const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), v);
+  if (error != std::errc() || end != Text.data() + Text.size() || v < Min || v > Max) return false;
+  Value = v;
+  return true;
+}
+
+}  // namespace
+
+const char* const HostUsage =
+    "OrvaneHost: a small host that loads the Orvane plug-in and shows its editor.\n"
+    "\n"
+    "Usage: OrvaneHost [options] [input.wav]\n"
+    "\n"
+    "The audio thread feeds the plug-in from the default input device, or in a loop from input.wav\n"
+    "when one is given, and plays its output on the default output device. Without devices it\n"
+    "runs on a clock. The hint bar under the editor shows the plug-in's hints and progress.\n"
+    "File > Save project keeps the plug-in's whole state in a file, File > Open project gives it\n"
+    "back, and File > Load sample asks the plug-in to load an audio file.\n"
+    "\n"
+    "Options:\n"
+    "  --plugin FILE     the plug-in library (default: Plugins\\Orvane\\Orvane.dll beside this program)\n"
+    "  --project FILE    open a project saved with File > Save project\n"
+    "  --rate HZ         the mix rate, 8000 to 192000 (default 44100)\n"
+    "  --block FRAMES    the frames of one audio block, 16 to 8192 (default 512)\n"
+    "  --no-devices      use no audio device: run on the clock\n"
+    "  --help            show this text\n"
+    "\n"
+    "Keys: F5 switches the song play on and off, Ctrl+S saves the project, Ctrl+O opens one.\n";
+
+THostCommand ParseHostCommand(const std::vector<std::string>& Args, const std::string& Folder) {
+  THostCommand command;
+  THostOptions& options = command.Options;
+  options.PluginPath = Folder + DefaultPlugin;
+  for (std::size_t i = 0; i < Args.size() && command.Error.empty(); ++i) {
+    const std::string& arg = Args[i];
+    const bool hasValue = i + 1 < Args.size();
+    if (arg == "--help" || arg == "-h" || arg == "/?") {
+      command.Help = true;
+    } else if (arg == "--no-devices") {
+      options.NoDevices = true;
+    } else if ((arg == "--plugin" || arg == "--project") && hasValue) {
+      (arg == "--plugin" ? options.PluginPath : options.Project) = Args[++i];
+    } else if (arg == "--rate" && hasValue) {
+      if (!ReadInt(Args[++i], MinRate, MaxRate, options.Rate))
+        command.Error = "The rate must be 8000 to 192000.";
+    } else if (arg == "--block" && hasValue) {
+      if (!ReadInt(Args[++i], MinBlock, MaxBlock, options.BlockFrames))
+        command.Error = "The block must be 16 to 8192 frames.";
+    } else if (arg.starts_with("-")) {
+      command.Error = "Unknown option: " + arg;
+    } else if (options.InputFile.empty()) {
+      options.InputFile = arg;
+    } else {
+      command.Error = "Only one input file can be given.";
+    }
+  }
+  return command;
+}
+
+}  // namespace orv

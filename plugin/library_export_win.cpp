@@ -1,0 +1,26 @@
+// The library's one export and its load and unload. Built into the plug-in library only.
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/forms/application.h"
+#include "plugin/plug_module.h"
+#include "plugin/stand_in_plug.h"
+
+extern "C" __declspec(dllexport) orv::TPellixPlug* ORV_PLUGCALL
+    CreatePlugInstance(orv::TPellixPlugHost* Host, orv::TPlugWord Tag) {
+  if (!Host) return nullptr;
+  try {
+    return std::make_unique<orv::TStandInPlug>(Tag, *Host).release();
+  } catch (...) {
+    orv::Application().HandleException(nullptr);
+    return nullptr;
+  }
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID Reserved) {
+  if (Reason == DLL_PROCESS_ATTACH) orv::StartPlugModule();
+  // At process exit (Reserved set) the process is going anyway and other threads are gone.
+  if (Reason == DLL_PROCESS_DETACH && !Reserved) orv::EndPlugModule();
+  return TRUE;
+}

@@ -1,0 +1,7 @@
+#include "plugin/plug_info.h"
+
+namespace orv {
+
+const TPellixPlugInfo PlugInfo = {PlugInfoVersion, PlugName, PlugName, PlugInfoFlags, PlugNumParams, {}};
+
+}  // namespace orv

@@ -1,0 +1,178 @@
+// The host's mix lock, its audio thread on the clock, its parameter-menu entries and its command line.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "host/audio_driver.h"
+#include "host/host_options.h"
+#include "host/loop_source.h"
+#include "host/mix_lock.h"
+#include "host/plug_host.h"
+
+namespace orv {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(MixLock, NestsForItsHolderAndKeepsTheRenderOutUntilTheLastUnlock) {
+  TPlugHost host(nullptr);
+  std::atomic<int> rendered{0};
+  constexpr int Depth = 4;
+  for (int i = 0; i < Depth; ++i) host.LockMix();
+  EXPECT_EQ(host.MixLock().Depth(), Depth);
+  std::thread render([&] {
+    float in[4] = {1, 2, 3, 4}, out[4] = {};
+    host.Render(in, out, 2);
+    if (out[3] == 4) rendered = 1;
+  });
+  for (int i = 0; i < Depth - 1; ++i) {
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(rendered.load(), 0) << "released at depth " << Depth - i;
+    host.UnlockMix();
+  }
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(rendered.load(), 0);
+  host.UnlockMix();
+  render.join();
+  EXPECT_EQ(rendered.load(), 1);  // without an instance the input passes through
+}
+
+TEST(AudioDriver, RunsOnTheClockWithoutDevices) {
+  TAudioDriver driver;
+  TAudioSettings settings;
+  settings.Rate = 48000;
+  settings.BlockFrames = 480;  // 10 ms
+  settings.UseOutput = false;
+  settings.UseInput = false;
+  std::atomic<int> blocks{0}, badBlocks{0};
+  std::atomic<float> lastInput{0};
+  const auto source = [](float* In, int Frames) {
+    for (int i = 0; i < Frames * 2; ++i) In[i] = 0.5f;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  driver.Start(
+      settings,
+      [&](const float* In, float* Out, int Frames) {
+        if (Frames != 480) ++badBlocks;
+        for (int i = 0; i < Frames * 2; ++i) Out[i] = In[i];
+        lastInput = In[Frames * 2 - 1];
+        ++blocks;
+      },
+      source);
+  EXPECT_TRUE(driver.OnClock());
+  // Wait for blocks, not for a time: timers may run late.
+  while (blocks < 10) std::this_thread::sleep_for(5ms);
+  driver.Stop();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(driver.Running());
+  EXPECT_EQ(badBlocks.load(), 0);
+  EXPECT_EQ(lastInput.load(), 0.5f);
+  // Ten blocks of 10 ms cannot have come faster than the clock allows.
+  EXPECT_GE(elapsed, 85ms);
+  EXPECT_EQ(driver.FramesRendered(), static_cast<std::int64_t>(blocks.load()) * 480);
+}
+
+TEST(PlugHost, OffersAParamMenuEntryThatToggles) {
+  TPlugHost host(nullptr);
+  const auto entry = [&](int param, int n) {
+    return reinterpret_cast<const TParamMenuEntry*>(host.Dispatcher(1, HD_GetParamMenuEntry, param, n));
+  };
+  ASSERT_NE(entry(prmRecord, 0), nullptr);
+  EXPECT_STREQ(entry(prmRecord, 0)->Caption, "Record changes");
+  EXPECT_EQ(entry(prmRecord, 0)->Flags & pmeChecked, 0);
+  EXPECT_EQ(entry(prmRecord, 1), nullptr);
+  EXPECT_EQ(entry(-1, 0), nullptr);
+  EXPECT_EQ(entry(PlugNumParams, 0), nullptr);
+
+  std::vector<std::pair<int, int>> recorded;
+  host.OnParamChange = [&](int Index, int Value) { recorded.emplace_back(Index, Value); };
+  host.OnParamChanged(1, prmRecord, 1);  // not recorded yet
+  host.Dispatcher(1, HD_ParamMenuClick, prmRecord, 0);
+  EXPECT_NE(entry(prmRecord, 0)->Flags & pmeChecked, 0);
+  host.OnParamChanged(1, prmRecord, 0);
+  host.OnParamChanged(1, prmPlay, 1);  // the other parameter is not recorded
+  EXPECT_EQ(recorded, (std::vector<std::pair<int, int>>{{prmRecord, 0}}));
+
+  const auto folder = reinterpret_cast<const char*>(host.Dispatcher(1, HD_GetHostFolder, 0, 0));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(std::string(folder).back(), '\\');
+}
+
+TEST(PlugHost, OpensTheBuiltLibraryAndRendersThroughIt) {
+  TPlugHost host(nullptr);
+  std::vector<std::string> hints;
+  host.OnHintText = [&](const std::string& Text) { hints.push_back(Text); };
+  EXPECT_FALSE(host.Open(ProgramFolder() + "NoSuchPlugin.dll"));
+  EXPECT_FALSE(host.Error().empty());
+  ASSERT_TRUE(host.Open(ProgramFolder() + "Orvane.dll")) << host.Error();
+  ASSERT_NE(host.Plug(), nullptr);
+  // Longer than one block of the host: it is split.
+  std::vector<float> in(2 * (TPlugHost::MaxBlockFrames + 100)), out(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<float>(i % 97) / 97.0f;
+  host.Render(in.data(), out.data(), static_cast<int>(in.size() / 2));
+  EXPECT_EQ(in, out);
+
+  // A project: the state the instance gives comes back unchanged through a restore.
+  std::vector<char> saved, again;
+  ASSERT_TRUE(host.SaveState(saved));
+  ASSERT_TRUE(host.RestoreState(saved));
+  ASSERT_TRUE(host.SaveState(again));
+  EXPECT_EQ(saved, again);
+
+  host.Close();
+  EXPECT_EQ(host.Plug(), nullptr);
+  EXPECT_FALSE(host.SaveState(saved));
+}
+
+// A mono 16-bit file of three frames comes as stereo float frames and wraps at its end.
+TEST(LoopSource, FeedsTheFileAsStereoInALoop) {
+  const std::int16_t frames[] = {16384, -8192, 32767};
+  std::string wav = "RIFF----WAVEfmt ";
+  const auto put = [&](std::uint32_t Value, int Bytes) {
+    for (int i = 0; i < Bytes; ++i) wav += static_cast<char>((Value >> (8 * i)) & 0xff);
+  };
+  put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+  wav += "data";
+  put(sizeof(frames), 4);
+  for (const std::int16_t f : frames) put(static_cast<std::uint16_t>(f), 2);
+  const std::uint32_t riff = static_cast<std::uint32_t>(wav.size() - 8);
+  for (int i = 0; i < 4; ++i)
+    wav[4 + static_cast<std::size_t>(i)] = static_cast<char>((riff >> (8 * i)) & 0xff);
+  const auto path = std::filesystem::temp_directory_path() / "orvane_loop_source.wav";
+  std::ofstream(path, std::ios::binary) << wav;
+
+  TLoopSource source;
+  EXPECT_FALSE(source.Load((path.string() + ".missing")));
+  ASSERT_TRUE(source.Load(path.string()));
+  EXPECT_EQ(source.Length(), 3);
+  float in[10] = {};
+  source.Feed(in, 5);
+  const float expected[] = {0.5f, 0.5f, -0.25f, -0.25f, 32767 / 32768.0f, 32767 / 32768.0f,
+                            0.5f, 0.5f, -0.25f, -0.25f};
+  for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(in[i], expected[i]) << i;
+  source.Feed(in, 1);
+  EXPECT_FLOAT_EQ(in[0], 32767 / 32768.0f);
+  std::filesystem::remove(path);
+}
+
+TEST(HostCommand, ReadsOptionsAndRefusesWhatItCannotUse) {
+  const std::string folder = "C:\\Host\\";
+  const THostCommand plain = ParseHostCommand({"take.wav", "--rate", "48000", "--no-devices"}, folder);
+  EXPECT_TRUE(plain.Error.empty());
+  EXPECT_EQ(plain.Options.InputFile, "take.wav");
+  EXPECT_EQ(plain.Options.Rate, 48000);
+  EXPECT_TRUE(plain.Options.NoDevices);
+  EXPECT_EQ(plain.Options.PluginPath, "C:\\Host\\Plugins\\Orvane\\Orvane.dll");
+  EXPECT_TRUE(ParseHostCommand({"--help"}, folder).Help);
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--rate", "12x"}, {"--rate", "100"}, {"--block", "99999"}, {"--frobnicate"}, {"a.wav", "b.wav"}})
+    EXPECT_FALSE(ParseHostCommand(bad, folder).Error.empty()) << bad[0];
+}
+
+}  // namespace
+}  // namespace orv
