@@ -38,6 +38,8 @@ set(ORV_X86_TESTS
   audio/sample/resampler_test.cpp
   audio/sample/sample_block_test.cpp
   audio/sample/wav_sample_test.cpp
+  editor/frame/history_random_test.cpp
+  editor/undo/undo_store_test.cpp
   platform/forms/control_test.cpp
   platform/forms/dialogs_test.cpp
   platform/forms/drag_drop_test.cpp
