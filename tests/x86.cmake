@@ -72,6 +72,7 @@ set(ORV_X86_TESTS
   ui/dialogs/fav_dialogs_test.cpp
   ui/dialogs/resources_test.cpp
   ui/graphics/dib_test.cpp
+  ui/menus/popup_loop_test.cpp
   ui/scopes/peak_wave_test.cpp
   ui/scopes/spectrogram_test.cpp
 )
