@@ -14,7 +14,9 @@
 #include "../../platform/png/png_writer.h"
 #include "audio/base/colors.h"
 #include "audio/envelope/map.h"
+#include "platform/forms/form.h"
 #include "test_editor.h"
+#include "ui/controls/scroller.h"
 #include "ui/scopes/wav_scope.h"
 
 namespace orv {
@@ -32,6 +34,18 @@ class TViewEditor : public editortest::TTestEditor {
   using TMEnvEditorCore::PlayCursorStyle;
   using TMEnvEditorCore::ViewGradient;
   using TMEnvEditorCore::ViewNoise;
+
+  // The scroller as the frame places it: its track of TrackWidth pixels from x = 1 shows the whole
+  // sample.
+  int TimeToScrollerX(double Time) const override {
+    const double length = GetTimeLength();
+    return length > 0 ? 1 + static_cast<int>(std::lround(Time / length * TrackWidth)) : 1;
+  }
+  int TrackWidth = 200;
+  int ScrollerRows = 20;
+
+ protected:
+  int ScrollerHeight() const override { return ScrollerRows; }
 };
 
 constexpr int W = 400, H = 101;
@@ -70,17 +84,20 @@ class ViewPaint : public ::testing::Test {
     Editor.Height = H;
     Editor.UpdateColors();
   }
-  // A mono sine of Frames frames, shown whole.
-  void AttachSine(int Frames, double Cycles = 4) {
-    Sample = std::make_unique<TWAVSample>(std::uint8_t{1}, sfFloat32, Frames, true);
-    auto values = Sample->WritableValues<float>();
-    for (int i = 0; i < Frames; ++i)
+  // A mono sine of Frames frames, shown whole; Sweep raises its frequency along the sample.
+  void AttachSine(int Frames, double Cycles = 4, double Sweep = 0) {
+    auto sample = std::make_unique<TWAVSample>(std::uint8_t{1}, sfFloat32, Frames, true);
+    auto values = sample->WritableValues<float>();
+    for (int i = 0; i < Frames; ++i) {
+      const double u = static_cast<double>(i) / Frames;
       values[static_cast<std::size_t>(i)] =
-          static_cast<float>(0.8 * std::sin(2 * 3.14159265358979 * Cycles * i / Frames));
-    Sample->Changed();
-    Sample->SetSampleRate(44100, 0);
-    Editor.AttachSample(Sample.get());
-    Scope.SetSample(Sample.get());
+          static_cast<float>(0.8 * std::sin(2 * 3.14159265358979 * (Cycles * u + Sweep * u * u)));
+    }
+    sample->Changed();
+    sample->SetSampleRate(44100, 0);
+    Editor.AttachSample(sample.get());
+    Scope.SetSample(sample.get());
+    Sample = std::move(sample);
     Editor.SetViewRange(0, Editor.GetTimeLength());
   }
   void Render(const TRect& Clip = TRect{0, 0, W, H}) {
@@ -91,9 +108,10 @@ class ViewPaint : public ::testing::Test {
   }
   std::uint32_t At(int X, int Y) const { return Image.GetPixel24(X, Y); }
 
-  TViewEditor Editor;
+  // The sample outlives the editor and the scope that point at it.
   std::unique_ptr<TWAVSample> Sample;
   THQWAVScope Scope;
+  TViewEditor Editor;
   TEditorViewPainter Painter;
   TViewPaintContext Context;
   TDIB Image;
@@ -332,15 +350,21 @@ TEST_F(ViewPaint, Sheets) {
   WritePng(Image, "view_whole.png");
   EXPECT_NE(At(Editor.TimeToX(Editor.FrameToTime(20000)), 5), At(0, 5));
 
-  Editor.SetSelection(-1, -1);
+  // Down to single frames of a fast tone.
+  AttachSine(44100, 2205);
   for (const double frames : {40.0, 0.35, 0.125}) {
     Editor.SetViewRange(Editor.FrameToTime(1000), Editor.FrameToTime(1000 + frames * W));
     Render();
     WritePng(Image, "view_zoom_" + std::to_string(static_cast<int>(frames * 1000)) + ".png");
   }
 
-  Editor.SetViewRange(0, Editor.GetTimeLength());
+  // A rising tone over the spectrum, through a gradient from black over red to yellow.
+  AttachSine(44100, 500, 6000);
   Editor.SetVisMode(vmSpectrum);
+  Scope.Gradient.clear();
+  for (int i = 0; i < 256; ++i)
+    Scope.Gradient.push_back(
+        static_cast<std::uint32_t>(std::min(255, 2 * i) << 16 | std::max(0, 2 * i - 256) << 8));
   std::vector<float> rows;
   TEditorViewPainter::UpdateSpectrumRows(Editor, Scope, rows);
   EXPECT_EQ(rows.size(), static_cast<std::size_t>(H));
@@ -349,6 +373,7 @@ TEST_F(ViewPaint, Sheets) {
   WritePng(Image, "view_spectrum.png");
   Editor.SetVisMode(vmWaveform);
 
+  AttachSine(44100, 30);
   for (int i = 0; i < VolMapCount; ++i) {
     TVolMap& map = *Editor.VolMaps[static_cast<std::size_t>(i)];
     map.Points.insert(map.Points.begin() + 1, map.Points[1]);
@@ -364,6 +389,35 @@ TEST_F(ViewPaint, Sheets) {
     WritePng(Image, "view_envelope_" + std::to_string(i) + ".png");
     EXPECT_EQ(Painter.VisPoints().size(), 3u);
   }
+}
+
+TEST_F(ViewPaint, ScrollerTrackShowsTheWholeSampleTheCursorAndTheSelection) {
+  AttachSine(40000, 1000);
+  TForm form;
+  form.SetBorderStyle(TFormBorderStyle::bsNone);
+  form.SetBounds(40, 40, 320, 60);
+  TQuickScroller scroller;
+  scroller.SetParent(&form);
+  scroller.SetBounds(0, 0, 202, 20);
+  scroller.SetOptions(nbSlideKnob | nbHideArrows | nbCanSelect | nbOnBackPaint);
+  Editor.SetSelection(Editor.GetTimeLength() * 0.5, Editor.GetTimeLength() * 0.75);
+  Editor.SetPlayCursor(0xFFFFFF, Editor.GetTimeLength() * 0.25);
+  TDIB target(202, 20, 24, false);
+  TScrollerPaintContext context{&Scope, &scroller};
+  const TRect track{scroller.TrackStart() - 1, 0, scroller.TrackStart() + scroller.TrackLength() + 1, 20};
+  Painter.PaintScrollerKnob(Editor, target.GetCanvas(), track, DrawTrack, 0, context);
+  GdiFlush();
+  const TColorShades& face = scroller.FaceShades();
+  EXPECT_EQ(target.GetPixel24(track.Left, 0), 0u) << "framed in black";
+  // Rows far from the centre hold the track's face, the centre row the wave.
+  EXPECT_EQ(target.GetPixel24(20, 1), Px(face.Dark));
+  EXPECT_NE(target.GetPixel24(20, 10), Px(face.Dark));
+  // The selection is tinted, the play cursor brightened.
+  const int inSel = Editor.TimeToScrollerX(Editor.GetTimeLength() * 0.6);
+  EXPECT_NE(target.GetPixel24(inSel, 1), Px(face.Dark));
+  const int cursor = Editor.TimeToScrollerX(Editor.GetTimeLength() * 0.25);
+  EXPECT_EQ(target.GetPixel24(cursor, 1), Px(BrightenColor(face.Dark, 48)));
+  scroller.SetParent(nullptr);
 }
 
 }  // namespace
