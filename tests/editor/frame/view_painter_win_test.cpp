@@ -336,6 +336,56 @@ TEST_F(ViewPaint, AnEnvelopeOverTheAudioDimsTheWaveformUnderIt) {
   }
 }
 
+// A scrolled view repaints only a strip: what it draws there is what the whole paint draws.
+TEST_F(ViewPaint, AStripPaintsWhatTheWholeViewPaintsThere) {
+  AttachSine(40000, 37);
+  Sample->AddRegion("Intro", 4000, 17000);
+  Sample->SetLoop(15000, 30000);
+  Editor.SetSelection(Editor.FrameToTime(12000), Editor.FrameToTime(22000));
+  TVolMap& map = *Editor.VolMaps[VolMapVolume];
+  map.Points.insert(map.Points.begin() + 1, map.Points[1]);
+  map.Points[1].Delta = map.Points[2].Delta * 0.4;
+  map.Points[2].Delta -= map.Points[1].Delta;
+  map.Points[1].Value = 0.3f;
+  map.Points[1].Tension = 0.7f;
+  map.Changed();
+  Editor.SelectVolMap(VolMapPan);
+  Render();
+  TDIB whole;
+  whole.Assign(&Image);
+  for (const TRect strip : {TRect{150, 0, 163, H}, TRect{0, 0, 5, H}, TRect{392, 0, W, H}}) {
+    SCOPED_TRACE(strip.Left);
+    Render(strip);
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = strip.Left; x < strip.Right; ++x) differing += At(x, y) != whole.GetPixel24(x, y);
+    EXPECT_EQ(differing, 0);
+    // Outside the strip nothing was drawn.
+    const int outside = strip.Left > 0 ? strip.Left - 1 : strip.Right;
+    EXPECT_EQ(At(outside, H / 2), 0u);
+  }
+}
+
+TEST_F(ViewPaint, SelectionAndNoiseBandAreTintedOverTheirRows) {
+  AttachSine(40000, 1000);
+  Render();
+  TDIB plain;
+  plain.Assign(&Image);
+  Editor.SetSelection(Editor.FrameToTime(10000), Editor.FrameToTime(20000));
+  Editor.ViewNoise = true;
+  Editor.SetNoiseThreshold(0.2f);
+  Render();
+  const auto changed = [&](int x, int y) { return At(x, y) != plain.GetPixel24(x, y); };
+  const int inSel = Editor.TimeToX(Editor.FrameToTime(15000)),
+            outSel = Editor.TimeToX(Editor.FrameToTime(30000));
+  EXPECT_TRUE(changed(inSel, 2));
+  EXPECT_FALSE(changed(outSel, 2));
+  // The noise band covers the rows of -0.2..0.2 across the view.
+  EXPECT_TRUE(changed(outSel, Editor.ValueToY(0.5)));
+  EXPECT_TRUE(changed(outSel, Editor.ValueToY(0.59)));
+  EXPECT_FALSE(changed(outSel, Editor.ValueToY(0.65)));
+}
+
 // Pictures of the states a person checks by eye: the whole sample down to single frames, the
 // spectrum, regions with the loop and a selection, and each envelope over the audio.
 TEST_F(ViewPaint, Sheets) {
