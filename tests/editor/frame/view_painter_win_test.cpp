@@ -50,13 +50,14 @@ class TViewEditor : public editortest::TTestEditor {
 
 constexpr int W = 400, H = 101;
 
-void WritePng(const TDIB& Image, const std::string& Name) {
+// The top Rows of Image (the view's band by default).
+void WritePng(const TDIB& Image, const std::string& Name, int Rows = H) {
   const char* folder = std::getenv("ORV_SHEET_DIR");
   if (!folder) return;
   test::TPngSpec spec;
   spec.Width = static_cast<std::uint32_t>(Image.Width());
-  spec.Height = static_cast<std::uint32_t>(H);
-  for (int y = 0; y < H; ++y)
+  spec.Height = static_cast<std::uint32_t>(Rows);
+  for (int y = 0; y < Rows; ++y)
     for (int x = 0; x < Image.Width(); ++x) {
       const std::uint32_t p = Image.GetPixel24(x, y);
       for (const int shift : {16, 8, 0})
@@ -336,6 +337,41 @@ TEST_F(ViewPaint, AnEnvelopeOverTheAudioDimsTheWaveformUnderIt) {
   }
 }
 
+TEST_F(ViewPaint, TheGrabbedPointOrHandleIsHighlighted) {
+  TMMap map;
+  map.MaxTime = 1;
+  map.Clear();
+  map.Points.insert(map.Points.begin() + 1, map.Points[1]);
+  // Off the grid, so the crosshair shows.
+  map.Points[1].Delta = 0.53;
+  map.Points[2].Delta = 0.47;
+  map.Points[1].Value = 0.33f;
+  map.Points[1].Tension = 0.5f;
+  map.Changed();
+  Editor.SetEnvelope(&map);
+  Context.HasCapture = true;
+  Editor.HoverPoint = 1;
+  const struct {
+    int Part;
+    bool PointGrabbed;
+  } cases[] = {{0, true}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Part);
+    Editor.HoverPart = c.Part;
+    Render();
+    const TMEnvVisPoint& p = Painter.VisPoints()[1];
+    const TMEnvVisPoint& q = Painter.VisPoints()[2];
+    // A grabbed point is a larger dot of its own colour, with the crosshair through it.
+    EXPECT_EQ(At(static_cast<int>(p.X) - 2, static_cast<int>(p.Y)) == Px(Editor.Colors[4]), c.PointGrabbed);
+    const std::uint32_t beat = Px(BrightenColor(Editor.BackColor, -88));
+    EXPECT_EQ(At(static_cast<int>(p.X), H - 20) == beat, c.PointGrabbed);
+    // A grabbed handle is a filled disc over the segment in its own colour.
+    EXPECT_EQ(At(static_cast<int>(p.HandleX), static_cast<int>(p.HandleY)) == Px(Editor.Colors[1]),
+              !c.PointGrabbed);
+    EXPECT_EQ(At(static_cast<int>(q.X) - 1, static_cast<int>(q.Y) + 1), Px(Editor.Colors[3]));
+  }
+}
+
 // A scrolled view repaints only a strip: what it draws there is what the whole paint draws.
 TEST_F(ViewPaint, AStripPaintsWhatTheWholeViewPaintsThere) {
   AttachSine(40000, 37);
@@ -467,6 +503,13 @@ TEST_F(ViewPaint, ScrollerTrackShowsTheWholeSampleTheCursorAndTheSelection) {
   EXPECT_NE(target.GetPixel24(inSel, 1), Px(face.Dark));
   const int cursor = Editor.TimeToScrollerX(Editor.GetTimeLength() * 0.25);
   EXPECT_EQ(target.GetPixel24(cursor, 1), Px(BrightenColor(face.Dark, 48)));
+  // The knob over the same stretch, hot, beside it for a person to look at.
+  TDIB sheet(202, 44, 24, false);
+  BitBlt(sheet.GetDC(), 0, 0, 202, 20, target.GetDC(), 0, 0, SRCCOPY);
+  Painter.PaintScrollerKnob(Editor, sheet.GetCanvas(), TRect{60, 24, 60 + scroller.Knob().Width(), 44},
+                            DrawKnob, 1, context);
+  GdiFlush();
+  WritePng(sheet, "scroller.png", 44);
   scroller.SetParent(nullptr);
 }
 
