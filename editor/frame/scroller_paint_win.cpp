@@ -28,21 +28,6 @@ constexpr int PlayCursorBrighten = 48;
 constexpr int FineWindowLength = 16384;
 constexpr int CoarseWindowLength = 1024;
 
-// A scratch image for one paint, given back on every way out.
-class TScratch {
- public:
-  TScratch(int W, int H) : Image_(AcquireScratchDIB(W, H)) {}
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-  ~TScratch() {
-    if (Image_) ReleaseScratchDIB(Image_);
-  }
-  TDIB* Get() const { return Image_; }
-
- private:
-  TDIB* Image_;
-};
-
 void FillPixels(TDIB& Image, const TRect& R, std::uint32_t Color) {
   const TRect r = Intersect(R, Image.ClipRect);
   for (int y = r.Top; y < r.Bottom; ++y)

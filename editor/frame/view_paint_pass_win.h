@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "editor/frame/view_painter_win.h"
 #include "ui/graphics/dibmp.h"
@@ -102,6 +103,23 @@ struct TEditorViewPainter::TPass {
     const TRect r = Intersect(R, Clip);
     if (!IsEmptyRect(r)) TintDIBRect(Image, r, NewColor, OldColor);
   }
+};
+
+// A scratch image for one paint, given back on every way out.
+class TScratch {
+ public:
+  TScratch(int W, int H) : Image_(AcquireScratchDIB(W, H)) {}
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  ~TScratch() {
+    if (Image_) ReleaseScratchDIB(Image_);
+  }
+  TDIB* Get() const { return Image_; }
+  // Hands the image to a caller that gives it back itself.
+  TDIB* Release() { return std::exchange(Image_, nullptr); }
+
+ private:
+  TDIB* Image_;
 };
 
 // The background fill and the three grid shades, as offsets from the back colour.

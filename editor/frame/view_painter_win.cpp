@@ -147,12 +147,12 @@ void TEditorViewPainter::Paint(const TMEnvEditorCore& Editor, TQuickGraphicContr
                                const TViewPaintContext& Context) {
   const int w = View.Width(), h = View.Height();
   if (w <= 0 || h <= 0) return;
-  TDIB* image = AcquireScratchDIB(w, ImageHeight(Editor, h));
-  if (!image) return;
+  TScratch scratch(w, ImageHeight(Editor, h));
+  if (!scratch.Get()) return;
   TRect clip = View.Canvas().ClipRect();
-  Render(Editor, *image, clip, Context);
+  Render(Editor, *scratch.Get(), clip, Context);
   clip = Intersect(clip, TRect{0, 0, w, h});
-  View.PaintScratchDIB(clip, image);
+  View.PaintScratchDIB(clip, scratch.Release());
 }
 
 // ---- Grid ------------------------------------------------------------------------------------------

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "../../platform/png/png_writer.h"
+#include "../../ui/controls/controls_support.h"
 #include "audio/base/colors.h"
 #include "audio/envelope/map.h"
 #include "platform/forms/form.h"
 #include "test_editor.h"
+#include "ui/controls/quick_controls.h"
 #include "ui/controls/scroller.h"
 #include "ui/scopes/wav_scope.h"
 
@@ -26,9 +28,6 @@ class TViewEditor : public editortest::TTestEditor {
  public:
   using TMEnvEditorCore::BackColor;
   using TMEnvEditorCore::Colors;
-  using TMEnvEditorCore::DrawPass;
-  using TMEnvEditorCore::FramesPerPixel;
-  using TMEnvEditorCore::Frozen;
   using TMEnvEditorCore::HoverPart;
   using TMEnvEditorCore::HoverPoint;
   using TMEnvEditorCore::PlayCursorStyle;
@@ -370,6 +369,41 @@ TEST_F(ViewPaint, TheGrabbedPointOrHandleIsHighlighted) {
               !c.PointGrabbed);
     EXPECT_EQ(At(static_cast<int>(q.X) - 1, static_cast<int>(q.Y) + 1), Px(Editor.Colors[3]));
   }
+}
+
+// A view control whose paint message runs the painter.
+class TPaintedView : public TQuickGraphicControl {
+ public:
+  std::function<void(TPaintedView&)> OnPaintView;
+
+ protected:
+  void Paint() override {
+    if (OnPaintView) OnPaintView(*this);
+  }
+};
+
+TEST_F(ViewPaint, APaintMessageShowsTheRenderedViewOnTheScreen) {
+  AttachSine(40000, 37);
+  Sample->AddRegion("Intro", 4000, 17000);
+  Editor.SetSelection(Editor.FrameToTime(12000), Editor.FrameToTime(22000));
+  Render();
+  TForm form;
+  form.SetBorderStyle(TFormBorderStyle::bsNone);
+  form.SetBounds(40, 40, W, H);
+  TPaintedView view;
+  view.SetParent(&form);
+  view.SetBounds(0, 0, W, H);
+  view.OnPaintView = [&](TPaintedView& v) { Painter.Paint(Editor, v, Context); };
+  form.Show();
+  test::Paint(form.Handle());
+  TDIB screen;
+  test::Capture(form.Handle(), screen);
+  ASSERT_EQ(screen.Width(), W);
+  int differing = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) differing += screen.GetPixel24(x, y) != At(x, y);
+  EXPECT_EQ(differing, 0);
+  view.SetParent(nullptr);
 }
 
 // A scrolled view repaints only a strip: what it draws there is what the whole paint draws.
