@@ -123,7 +123,6 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
 
   // ---- The scroller ---------------------------------------------------------------------------
   void TimeScrollerSetKnobWidth(int& KnobWidth) const;
-  void TimeScrollerPaintKnob(TCanvas& Canvas, const TRect& R, int DrawWhat);
 
   int TimeToScrollerX(double Time) const override;
   // What a drag in the view holds; for the owner and its tests.

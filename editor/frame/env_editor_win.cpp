@@ -99,6 +99,9 @@ void TEnvVisualBox::CalcClientRect() { ClientRectRef() = TRect{0, -1, Width(), H
 // ---- Construction ----------------------------------------------------------------------------------
 
 TMEnvEditor::TMEnvEditor() {
+  // The first frame installs the point cursors for every later one.
+  static const bool cursorsLoaded = (LoadPointCursors(), true);
+  (void)cursorsLoaded;
   TFrame::SetColor(FrameColor);
   SetBounds(0, 0, DesignWidth, DesignHeight);
   PlaceControls();
@@ -190,6 +193,7 @@ void TMEnvEditor::LoadArtwork() {
     button->SetBmpList(&BtnsIL);
     button->SetILIndex(glyph);
     button->DownFrame = DownGlyphs;
+    button->SetBorderStyle(bsNone);
   }
   MapPanel.Glyph().Assign(&BtnsIL.Glyph());
   MapPanel.SetILIndex(MapStripGlyph);
@@ -222,9 +226,6 @@ void TMEnvEditor::WireEvents() {
   TimeScroller.OnChange = [this](TObject&) { TimeScrollerChange(); };
   TimeScroller.OnRelease = [this](TObject&) { TimeScrollerRelease(); };
   TimeScroller.OnSetKnobWidth = [this](TObject&, int& W) { TimeScrollerSetKnobWidth(W); };
-  TimeScroller.OnPaintKnob = [this](TObject&, TCanvas& C, const TRect& R, int What, int) {
-    TimeScrollerPaintKnob(C, R, What);
-  };
   FreezeBtn.OnClick = [this](TObject&) { FreezeBtnClick(); };
   for (TQuickCheckBox* b : {&SlideBtn, &SnapBtn, &StepBtn})
     b->OnClick = [this](TObject&) { SlideBtnClick(); };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "audio/base/colors.h"
 #include "editor/frame/env_editor.h"
 
 namespace orv {
@@ -35,11 +36,8 @@ void TMEnvEditor::ScrollViewPixels(int DX) {
   const RECT bounds{EnvVisual.Left(), EnvVisual.Top(), EnvVisual.Left() + EnvVisual.Width(),
                     EnvVisual.Top() + EnvVisual.Height()};
   ScrollWindowEx(Handle(), DX, 0, &bounds, &bounds, nullptr, nullptr, SW_INVALIDATE);
-  // What the paint laid out has moved with the pixels.
-  for (TMEnvVisPoint& p : VisPoints) {
-    p.X += DX;
-    if (p.HandleX != NoVisHandle) p.HandleX += DX;
-  }
+  // What the paint laid out has moved with the pixels; the uncovered strip's paint may come late.
+  LayoutVisPoints();
   VisRegions.clear();
   TimeScroller.Invalidate();
 }
@@ -87,19 +85,11 @@ void TMEnvEditor::TimeScrollerSetKnobWidth(int& KnobWidth) const {
   if (!Sample) KnobWidth = MapKnobWidth;
 }
 
-// The overview of the sample under the knob is the view painter's; until it draws, the track shows
-// the scroller's own face.
-void TMEnvEditor::TimeScrollerPaintKnob(TCanvas& Canvas, const TRect& R, int DrawWhat) {
-  if (DrawWhat != DrawTrack) return;
-  Canvas.Brush().SetColor(TimeScroller.Color());
-  Canvas.FillRect(R);
-}
-
 // ---- The view's paint --------------------------------------------------------------------------------
 
 void TMEnvEditor::EnvVisualPaint() {
   TCanvas& canvas = EnvVisual.Canvas();
-  canvas.Brush().SetColor(Frozen || !Enabled() ? FrozenColors[2] : BackColor);
+  canvas.Brush().SetColor(Frozen || !Enabled() ? SwapRB(FrozenColors[2]) : BackColor);
   canvas.FillRect(EnvVisual.GetClientRect());
   LayoutVisPoints();
 }

@@ -9,6 +9,7 @@
 #include "audio/envelope/map.h"
 #include "editor/frame/env_editor.h"
 #include "platform/forms/form.h"
+#include "platform/forms/screen.h"
 #include "test_editor.h"
 #include "ui/base/mouse_capture.h"
 
@@ -157,6 +158,28 @@ TEST_F(EnvEditorTest, ASampleShowsItsButtonsAndAMapOnlyTheSlideButtonRightAligne
   mapEditor.SetParent(nullptr);
 }
 
+TEST_F(EnvEditorTest, TheFrameCarriesItsGlyphStripsAndPointCursors) {
+  EXPECT_EQ(Editor.BtnsIL.Glyph().Width(), 800);
+  EXPECT_EQ(Editor.BtnsIL.Glyph().Height(), 11);
+  EXPECT_EQ(Editor.BtnsIL.Glyph().FrameCount(), 20);
+  EXPECT_EQ(Editor.FlagsIL.Glyph().Width(), 42);
+  EXPECT_EQ(Editor.FlagsIL.Glyph().Height(), 7);
+  EXPECT_EQ(Editor.FlagsIL.Glyph().FrameCount(), 7);
+  // The selector's two grids of five cells, the selected one brighter.
+  EXPECT_EQ(Editor.EditVolSel.Glyph().Width(), 160);
+  EXPECT_NE(Editor.EditVolSel.Glyph().GetPixel(0, 0), Editor.EditVolSel.Glyph().GetPixel(80, 0));
+  for (TCursor c : {crAddPoint, crGrabPoint, crMoveTension}) {
+    HCURSOR cursor = Screen().CursorHandle(c);
+    ASSERT_NE(cursor, Screen().CursorHandle(crArrow)) << c;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_EQ(info.xHotspot, 8u);
+    EXPECT_EQ(info.yHotspot, 8u);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+  }
+}
+
 TEST_F(EnvEditorTest, TheScrollerTakesAnOddHeightFromThePanelsTop) {
   struct TCase {
     int FrameHeight;
@@ -297,6 +320,36 @@ TEST_F(EnvEditorTest, ARegionOrTheLoopEdgeMovesInsideTheBracketAndStopsAtTheLimi
     ASSERT_FALSE(Ends.empty());
     EXPECT_EQ(Ends.back(), MEUpdate_Region);
   }
+}
+
+TEST_F(EnvEditorTest, APureScrollMovesWhatThePaintLaidOutAndAZoomDoesNot) {
+  AttachSample();
+  // The volume envelope over the audio, clicked in the selector, with a point in the middle.
+  const TRect cell = Editor.EditVolSel.CellRect(2);
+  SendMessageW(Editor.GlobalPanel.Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM(Editor.EditVolSel.Left() + cell.Left + 2, Editor.EditVolSel.Top() + cell.Top + 2));
+  SendMessageW(Editor.GlobalPanel.Handle(), WM_LBUTTONUP, 0,
+               MAKELPARAM(Editor.EditVolSel.Left() + cell.Left + 2, Editor.EditVolSel.Top() + cell.Top + 2));
+  ASSERT_EQ(Editor.GetVolMapIndex(), 1);
+  ASSERT_EQ(Editor.GetKind(), KindMap);
+  TVolMap& map = *Editor.GetVolMap(1);
+  map.InsertPoint(1.0, 0.75f);
+  Editor.SetViewRange(0.5, 1.0);
+  Editor.LayoutVisPoints();
+  const double perPixel = Editor.TimePerPixel;
+  const std::int64_t before = Editor.GetVisPoints().at(1).X;
+
+  Editor.SetViewRange(0.75, 1.25);
+  ASSERT_EQ(Editor.TimePerPixel, perPixel);  // the same span: a pure scroll
+  const TMEnvVisPoints moved = Editor.GetVisPoints();
+  EXPECT_NE(moved.at(1).X, before);
+  Editor.LayoutVisPoints();
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    EXPECT_EQ(moved[i].X, Editor.GetVisPoints()[i].X) << i;
+    EXPECT_EQ(moved[i].HandleX, Editor.GetVisPoints()[i].HandleX) << i;
+  }
+  Editor.SetViewRange(0.5, 1.5);
+  EXPECT_NE(Editor.TimePerPixel, perPixel);
 }
 
 // ---- Envelopes -------------------------------------------------------------------------------------
