@@ -111,6 +111,8 @@ TMEnvEditor::TMEnvEditor() {
   DisSetMenu = &AddQuickMenuItem(WAVOptionsMenu.Items(), 0, "Display settings", {});
   UpdateColors();
   TimeScroller.SetSelLength(InitialSpan);
+  // Until the file commands take dropped files, a drag over the frame shows that it takes none.
+  DropFileTarget.SetDragTypes(DROPEFFECT_NONE);
 }
 
 TMEnvEditor::~TMEnvEditor() {
@@ -194,6 +196,9 @@ void TMEnvEditor::LoadArtwork() {
     button->SetILIndex(glyph);
     button->DownFrame = DownGlyphs;
     button->SetBorderStyle(bsNone);
+    button->SetStyle(FS_Bitmap);
+    button->SetTextAlign(ttaCenter);
+    button->SetOptions(button->Options() | tbHasDownGlyph);
   }
   MapPanel.Glyph().Assign(&BtnsIL.Glyph());
   MapPanel.SetILIndex(MapStripGlyph);
