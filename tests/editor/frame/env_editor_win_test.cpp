@@ -352,6 +352,23 @@ TEST_F(EnvEditorTest, APureScrollMovesWhatThePaintLaidOutAndAZoomDoesNot) {
   EXPECT_NE(Editor.TimePerPixel, perPixel);
 }
 
+TEST_F(EnvEditorTest, DraggingTheScrollersKnobEdgeZoomsTheViewAndScrollsUntilRelease) {
+  AttachSample();
+  Editor.SetViewRange(0.5, 1.5);
+  const double perPixel = Editor.TimePerPixel;
+  const int x = Editor.TimeScroller.ValueToPixel(1.5) - 3;
+  const int y = Editor.TimeScroller.Height() / 2;
+  HWND bar = Editor.TimeScroller.Handle();
+  SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - 200, y));
+  EXPECT_TRUE(Editor.GetScrolling());
+  EXPECT_LT(Editor.TimePerPixel, perPixel);
+  EXPECT_NEAR(Editor.TimePerPixel, Editor.TimeScroller.SelLength() / Editor.EnvVisual.Width(), 1e-12);
+  EXPECT_NEAR(Editor.GetViewStart(), 0.5, 1e-9);
+  SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(x - 200, y));
+  EXPECT_FALSE(Editor.GetScrolling());
+}
+
 // ---- Envelopes -------------------------------------------------------------------------------------
 
 TEST_F(EnvEditorTest, ARightClickAddsAPointThatDragsAtOnceAndModifiersHoldTimeOrValue) {
