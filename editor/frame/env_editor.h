@@ -87,6 +87,11 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   };
   TPointMenuItems PointItems;
 
+  // ---- Binding ----------------------------------------------------------------------------------
+  // As the core's, and the display cache follows: a detached sample may be freed at once.
+  void AttachSample(TWAVSample* Sample_) { SetSample(Sample_); }
+  void SetSample(TWAVSample* Sample_);
+
   // ---- Buttons --------------------------------------------------------------------------------
   void SetSnapOn(bool Value);
   void SetViewPointsOn(bool Value);

@@ -358,6 +358,11 @@ void TMEnvEditor::SampleAttached() {
   BuildGradientMenu();
 }
 
+void TMEnvEditor::SetSample(TWAVSample* Sample_) {
+  TMEnvEditorCore::SetSample(Sample_);
+  if (DisplayCache) DisplayCache->SetSample(Sample);
+}
+
 // ---- Buttons ---------------------------------------------------------------------------------------
 
 void TMEnvEditor::SetSnapOn(bool Value) { SnapBtn.SetDownEx(Value, true); }

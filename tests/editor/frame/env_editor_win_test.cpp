@@ -156,6 +156,11 @@ TEST_F(EnvEditorTest, ASampleShowsItsButtonsAndAMapOnlyTheSlideButtonRightAligne
   EXPECT_EQ(mapEditor.SnapBtn.Width(), 35);
   EXPECT_EQ(mapEditor.MenuBtn.PopupMenu(), &mapEditor.EnvOptionsMenu);
   mapEditor.SetParent(nullptr);
+
+  // The display cache lets a detached sample go with the frame.
+  ASSERT_EQ(Editor.GetDisplayCache()->Sample(), &Sample);
+  Editor.AttachSample(nullptr);
+  EXPECT_EQ(Editor.GetDisplayCache()->Sample(), nullptr);
 }
 
 TEST_F(EnvEditorTest, TheFrameCarriesItsGlyphStripsAndPointCursors) {
