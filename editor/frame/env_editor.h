@@ -12,6 +12,7 @@
 #include <string>
 
 #include "editor/frame/env_editor_core.h"
+#include "editor/frame/view_painter_win.h"
 #include "editor/frame/vis_layout.h"
 #include "platform/forms/drop_target.h"
 #include "platform/forms/frame.h"
@@ -105,6 +106,8 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void LoadGradient();
   void GradientItemClick(TMenuItem& Item);
   THQWAVScope* GetDisplayCache() const { return DisplayCache.get(); }
+  // The view's device context while `OnPaintGrid` runs, for the owner to draw the background into.
+  HDC ViewDC = nullptr;
   const std::string& GetSpecGradient() const { return SpecGradient; }
 
   // ---- The view -------------------------------------------------------------------------------
@@ -173,6 +176,7 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void SetScrollerRange(double Min, double Max, double MoveMax, double SelMin) override;
   void SetScrollerSteps(double LineSize, double PageSize) override;
   void StopScrollerSmoothing() override { TimeScroller.StopSmoothing(); }
+  void UpdateSpectrumRows() override;
   bool ScrollerHasMouse() const override;
 
  private:
@@ -195,6 +199,9 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void ShowPositionHint(TShiftState Shift, int X, int Y);
 
   std::unique_ptr<THQWAVScope> DisplayCache;
+  // Draws the view and the scroller's overview, and keeps where the last paint put points and
+  // region handles, which the hit tests then read.
+  TEditorViewPainter Painter;
   TMEnvVisPoints VisPoints;
   TWAVVisRegions VisRegions;
   // Step editing: the value drawn at the last column (`DragStartX`).

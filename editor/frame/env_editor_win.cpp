@@ -120,6 +120,7 @@ TMEnvEditor::~TMEnvEditor() {
   EnvVisual.OnPaint = nullptr;
   TimeScroller.OnChange = nullptr;
   TimeScroller.OnRelease = nullptr;
+  TimeScroller.OnPaintKnob = nullptr;
   DropFileTarget.Unregister();
   DisplayCache.reset();
   SetUndoLevels(0);
@@ -231,6 +232,9 @@ void TMEnvEditor::WireEvents() {
   TimeScroller.OnChange = [this](TObject&) { TimeScrollerChange(); };
   TimeScroller.OnRelease = [this](TObject&) { TimeScrollerRelease(); };
   TimeScroller.OnSetKnobWidth = [this](TObject&, int& W) { TimeScrollerSetKnobWidth(W); };
+  TimeScroller.OnPaintKnob = [this](TObject&, TCanvas& Canvas, const TRect& R, int DrawWhat, int State) {
+    Painter.PaintScrollerKnob(*this, Canvas, R, DrawWhat, State, {DisplayCache.get(), &TimeScroller});
+  };
   FreezeBtn.OnClick = [this](TObject&) { FreezeBtnClick(); };
   for (TQuickCheckBox* b : {&SlideBtn, &SnapBtn, &StepBtn})
     b->OnClick = [this](TObject&) { SlideBtnClick(); };

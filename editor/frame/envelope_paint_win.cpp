@@ -123,7 +123,7 @@ void TEditorViewPainter::DrawSegment(TPass& P, const TCustomMEnvelope& Env, TMEn
                                      std::uint32_t Color, bool Grabbed) {
   TMEnvVisPoint& q = Vis[static_cast<std::size_t>(I)];
   const TMEnvVisPoint& p = Vis[static_cast<std::size_t>(I - 1)];
-  q.HandleX = q.HandleY = VisNoHandle;
+  q.HandleX = q.HandleY = NoVisHandle;
   const double x0 = static_cast<double>(p.X), y0 = static_cast<double>(p.Y);
   const double x1 = static_cast<double>(q.X), y1 = static_cast<double>(q.Y);
   if (x1 < -OffViewMargin || x0 >= P.W + OffViewMargin) return;

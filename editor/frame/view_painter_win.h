@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/frame/env_editor_core.h"
+#include "editor/frame/vis_layout.h"
 #include "platform/os/geometry.h"
 #include "ui/graphics/dib.h"
 
@@ -26,35 +27,6 @@ class TDIBmp;
 class TQuickScroller;
 class TQuickGraphicControl;
 class TCanvas;
-
-// A coordinate that stands for none: an absent handle of `TMEnvVisPoint`.
-inline constexpr std::int64_t VisNoHandle = -65536;
-// A rectangle field that stands for none: the end handle of a marker or of an end off screen.
-inline constexpr int VisNoRect = 2147483647;
-
-// Where one point of the edited envelope and the tension handle of the segment leading to it were
-// drawn, in view pixels.
-struct TMEnvVisPoint {
-  std::int64_t X = 0;
-  std::int64_t Y = 0;  // clamped to the view's rows
-  std::int64_t HandleX = VisNoHandle;
-  std::int64_t HandleY = VisNoHandle;
-  const TMEnvPoint* Point = nullptr;
-
-  bool HasHandle() const { return HandleX != VisNoHandle || HandleY != VisNoHandle; }
-};
-using TMEnvVisPoints = std::vector<TMEnvVisPoint>;
-
-// One drawn region, marker or loop (Index = `LoopIndex`): the start handle covers the start line,
-// its flag and its label; the end handle the end line and its flag, or is all `VisNoRect`.
-struct TWAVVisRegion {
-  int Index = 0;
-  TRect Start;
-  TRect End{VisNoRect, VisNoRect, VisNoRect, VisNoRect};
-
-  bool HasEnd() const { return End.Left != VisNoRect; }
-};
-using TWAVVisRegions = std::vector<TWAVVisRegion>;
 
 // What the view's paint needs besides the core's state.
 struct TViewPaintContext {

@@ -88,10 +88,32 @@ void TMEnvEditor::TimeScrollerSetKnobWidth(int& KnobWidth) const {
 // ---- The view's paint --------------------------------------------------------------------------------
 
 void TMEnvEditor::EnvVisualPaint() {
-  TCanvas& canvas = EnvVisual.Canvas();
-  canvas.Brush().SetColor(Frozen || !Enabled() ? SwapRB(FrozenColors[2]) : BackColor);
-  canvas.FillRect(EnvVisual.GetClientRect());
-  LayoutVisPoints();
+  TViewPaintContext context;
+  context.Scope = DisplayCache.get();
+  context.Font = EnvVisual.Font().Handle();
+  context.Enabled = Enabled();
+  context.HasCapture = MouseIsDown || DragMode != DragNone;
+  context.Flags = &FlagsIL.Glyph();
+  context.PaintNoGrid = [this](HDC DC) {
+    if (OnPaintGrid) {
+      ViewDC = DC;
+      OnPaintGrid(*this);
+      ViewDC = nullptr;
+    } else if (TWinControl* parent = Parent()) {
+      // The parent's own background, as if the frame and the view were not there.
+      POINT origin{};
+      SetWindowOrgEx(DC, Left() + EnvVisual.Left(), Top() + EnvVisual.Top(), &origin);
+      parent->PaintWindow(DC);
+      SetWindowOrgEx(DC, origin.x, origin.y, nullptr);
+    }
+  };
+  Painter.Paint(*this, EnvVisual, context);
+  VisPoints = Painter.VisPoints();
+  VisRegions = Painter.VisRegions();
+}
+
+void TMEnvEditor::UpdateSpectrumRows() {
+  if (DisplayCache) TEditorViewPainter::UpdateSpectrumRows(*this, *DisplayCache, SpecRowFreqs);
 }
 
 }  // namespace orv

@@ -22,6 +22,8 @@ struct TMEnvVisPoint {
   std::int64_t HandleX = NoVisHandle;  // the handle of the segment that ends at this point
   std::int64_t HandleY = NoVisHandle;
   const TMEnvPoint* Point = nullptr;
+
+  bool HasHandle() const { return HandleX != NoVisHandle || HandleY != NoVisHandle; }
 };
 using TMEnvVisPoints = std::vector<TMEnvVisPoint>;
 
@@ -29,6 +31,8 @@ struct TWAVVisRegion {
   int Index = 0;  // the region, or -1 for the loop
   TRect Start;    // the start line, its flag and its label
   TRect End{NoVisEdge, NoVisEdge, NoVisEdge, NoVisEdge};
+
+  bool HasEnd() const { return End.Left != NoVisEdge; }
 };
 using TWAVVisRegions = std::vector<TWAVVisRegion>;
 

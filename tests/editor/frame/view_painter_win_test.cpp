@@ -192,7 +192,7 @@ TEST_F(ViewPaint, RegionsMarkersAndTheLoopLeaveTheirHandles) {
   const TWAVVisRegion& loop = regions[2];
   EXPECT_EQ(marker.Index, 1);
   EXPECT_FALSE(marker.HasEnd());
-  EXPECT_EQ(marker.End, (TRect{VisNoRect, VisNoRect, VisNoRect, VisNoRect}));
+  EXPECT_EQ(marker.End, (TRect{NoVisEdge, NoVisEdge, NoVisEdge, NoVisEdge}));
   EXPECT_EQ(region.Index, 0);
   EXPECT_EQ(loop.Index, LoopIndex);
 
