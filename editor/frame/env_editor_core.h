@@ -320,6 +320,9 @@ class TMEnvEditorCore {
   int GetVisMode() const { return VisMode; }
   void SetSnapOn(bool Value) { SnapOn = Value; }
 
+  // The view's painter draws from the frame's whole state, as the frame's own paint would.
+  friend class TEditorViewPainter;
+
  protected:
   friend class TUndoItem;
 

@@ -31,15 +31,15 @@ int Clamp(int V, int Lo, int Hi) { return std::max(Lo, std::min(V, Hi)); }
 
 void TEditorViewPainter::DrawRegions(TPass& P) {
   VisRegions_.clear();
-  if (!TCoreFields::Get(P.E, TCoreFields::pViewPoints)) return;
+  if (!P.E.ViewPoints) return;
   const TWAVSample& sample = *P.E.GetSample();
   const int endX = P.E.TimeToX(P.E.GetTimeLength());
   const int limit = std::min(FarPixels, endX - 1);
   int nextLeft = endX;
-  if (TCoreFields::Get(P.E, TCoreFields::pViewRegions))
+  if (P.E.ViewRegions)
     for (int i = static_cast<int>(sample.Regions.size()) - 1; i >= 0; --i)
       DrawRegion(P, i, RegionColor, limit, nextLeft);
-  if (TCoreFields::Get(P.E, TCoreFields::pViewLoop)) {
+  if (P.E.ViewLoop) {
     nextLeft = endX;
     DrawRegion(P, LoopIndex, LoopColor, limit, nextLeft);
   }
@@ -112,7 +112,7 @@ void TEditorViewPainter::DrawRegion(TPass& P, int Index, int ColorIndex, int Lim
   }
   VisRegions_.push_back(entry);
 
-  if (TCoreFields::Dragged(E) == Index) {
+  if (E.DraggedRegion() == Index) {
     const int right = x2 == MarkerEnd ? x1 + 1 : x2 + 1;
     P.Tint(TRect{x1, 0, right, P.H}, SwapRB(BlendColors(color, DragTintBase, DragTintWeight)), TintNeutral);
   }

@@ -77,8 +77,8 @@ void TEditorViewPainter::PaintScrollerKnob(const TMEnvEditorCore& Editor, TCanva
       const TColor wave = knob ? ColorShade(face, KnobWaveShade) : face.Color;
       Context.Scope->DrawToDIB(*image, track, SwapRB(wave));
     }
-    const int style = TCoreFields::Get(Editor, TCoreFields::pPlayCursorStyle);
-    const auto& shades = TCoreFields::Get(Editor, TCoreFields::pPlayCursorShades);
+    const int style = Editor.PlayCursorStyle;
+    const auto& shades = Editor.PlayCursorShades;
     for (const double t : Editor.GetPlayCursors()) {
       const int x = Editor.TimeToScrollerX(t) - originX;
       if (style != PlayCursorStyleTrail) {
@@ -135,15 +135,14 @@ void TEditorViewPainter::PaintScrollerKnob(const TMEnvEditorCore& Editor, TCanva
 
 void TEditorViewPainter::UpdateSpectrumRows(const TMEnvEditorCore& Editor, THQWAVScope& Scope,
                                             std::vector<float>& RowFreqs) {
-  const int h = TCoreFields::Height(Editor);
-  const int maxBands = TCoreFields::Get(Editor, TCoreFields::pSpecMaxBands);
+  const int h = Editor.ViewHeight();
+  const int maxBands = Editor.SpecMaxBands;
   int rows = 0;
-  if (TCoreFields::Get(Editor, TCoreFields::pSpecNatView))
+  if (Editor.SpecNatView)
     rows = maxBands;
   else if (Editor.GetVisMode() == vmSpectrum)
     rows = std::min(maxBands, (h + 1) * 3 / 2);
-  const bool fine =
-      TCoreFields::Get(Editor, TCoreFields::pSpecHQ) && !TCoreFields::Get(Editor, TCoreFields::pScrolling);
+  const bool fine = Editor.SpecHQ && !Editor.Scrolling;
   Scope.MaxWindowLength = fine ? FineWindowLength : CoarseWindowLength;
   Scope.SetFFTSize(rows > 0 ? std::clamp(rows, ScopeMinBins, ScopeMaxBins) : 0);
   RowFreqs.assign(static_cast<std::size_t>(std::max(h, 0)), 0.0f);

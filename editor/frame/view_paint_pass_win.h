@@ -21,56 +21,22 @@ inline TRect Intersect(const TRect& A, const TRect& B) {
   return IsEmptyRect(r) ? TRect{} : r;
 }
 
-// The frame's state that the core keeps for itself and for the frame's window class, read for the
-// painter. Never made: only its member pointers are taken, through the derived class that may name
-// them.
-class TCoreFields : public TMEnvEditorCore {
- public:
-  template <class T>
-  static const T& Get(const TMEnvEditorCore& E, T TMEnvEditorCore::*Field) {
-    return E.*Field;
-  }
-  static int Width(const TMEnvEditorCore& E) { return (E.*(&TCoreFields::ViewWidth))(); }
-  static int Height(const TMEnvEditorCore& E) { return (E.*(&TCoreFields::ViewHeight))(); }
-  static int Dragged(const TMEnvEditorCore& E) { return (E.*(&TCoreFields::DraggedRegion))(); }
-
-  static constexpr auto pHoverPoint = &TCoreFields::HoverPoint;
-  static constexpr auto pHoverPart = &TCoreFields::HoverPart;
-  static constexpr auto pFrozen = &TCoreFields::Frozen;
-  static constexpr auto pShowPoints = &TCoreFields::ShowPoints;
-  static constexpr auto pSnapOn = &TCoreFields::SnapOn;
-  static constexpr auto pBipolar = &TCoreFields::Bipolar;
-  static constexpr auto pPlayCursorShades = &TCoreFields::PlayCursorShades;
-  static constexpr auto pFramesPerPixel = &TCoreFields::FramesPerPixel;
-  static constexpr auto pViewPoints = &TCoreFields::ViewPoints;
-  static constexpr auto pViewRegions = &TCoreFields::ViewRegions;
-  static constexpr auto pViewLoop = &TCoreFields::ViewLoop;
-  static constexpr auto pViewNoise = &TCoreFields::ViewNoise;
-  static constexpr auto pViewGradient = &TCoreFields::ViewGradient;
-  static constexpr auto pPlayCursorStyle = &TCoreFields::PlayCursorStyle;
-  static constexpr auto pEnvFillStyle = &TCoreFields::EnvFillStyle;
-  static constexpr auto pSpecMaxBands = &TCoreFields::SpecMaxBands;
-  static constexpr auto pSpecHQ = &TCoreFields::SpecHQ;
-  static constexpr auto pSpecNatView = &TCoreFields::SpecNatView;
-  static constexpr auto pScrolling = &TCoreFields::Scrolling;
-};
-
 struct TEditorViewPainter::TPass {
   TPass(const TMEnvEditorCore& Editor, TDIB& Target, const TRect& ClipRect, const TViewPaintContext& Ctx)
       : E(Editor),
         Image(Target),
         Clip(ClipRect),
         Context(Ctx),
-        W(TCoreFields::Width(Editor)),
-        H(TCoreFields::Height(Editor)),
-        HoverPoint(TCoreFields::Get(Editor, TCoreFields::pHoverPoint)),
-        HoverPart(TCoreFields::Get(Editor, TCoreFields::pHoverPart)),
-        Frozen(TCoreFields::Get(Editor, TCoreFields::pFrozen)),
-        SnapOn(TCoreFields::Get(Editor, TCoreFields::pSnapOn)),
-        Bipolar(TCoreFields::Get(Editor, TCoreFields::pBipolar)),
-        ShowPoints(TCoreFields::Get(Editor, TCoreFields::pShowPoints)),
-        EnvFillStyle(TCoreFields::Get(Editor, TCoreFields::pEnvFillStyle)),
-        PlayCursorStyle(TCoreFields::Get(Editor, TCoreFields::pPlayCursorStyle)),
+        W(Editor.ViewWidth()),
+        H(Editor.ViewHeight()),
+        HoverPoint(Editor.HoverPoint),
+        HoverPart(Editor.HoverPart),
+        Frozen(Editor.Frozen),
+        SnapOn(Editor.SnapOn),
+        Bipolar(Editor.Bipolar),
+        ShowPoints(Editor.ShowPoints),
+        EnvFillStyle(Editor.EnvFillStyle),
+        PlayCursorStyle(Editor.PlayCursorStyle),
         Colors(Editor.GetColors()) {}
 
   const TMEnvEditorCore& E;

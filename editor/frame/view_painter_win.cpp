@@ -77,7 +77,7 @@ void TEditorViewPainter::Render(const TMEnvEditorCore& Editor, TDIB& Image, cons
 
   const TWAVSample* sample = Editor.GetSample();
   const int visMode = Editor.GetVisMode();
-  const double fpp = TCoreFields::Get(Editor, TCoreFields::pFramesPerPixel);
+  const double fpp = Editor.FramesPerPixel;
   if (visMode == vmWaveform || overlay) DrawGrid(p);
   // The grid alone, directly below, for the dimming after the waveform is drawn.
   if (overlay) CopyDIBRect(Image, clip, Image, clip.Left, clip.Top + p.H);
@@ -112,7 +112,7 @@ void TEditorViewPainter::Render(const TMEnvEditorCore& Editor, TDIB& Image, cons
     DrawEnvelope(p, *map, false);
   }
   p.DrawPass = 2;
-  p.ShowPoints = TCoreFields::Get(Editor, TCoreFields::pShowPoints);
+  p.ShowPoints = Editor.ShowPoints;
   p.Colors = Editor.GetColors();
 
   if (overlay) {
@@ -131,7 +131,7 @@ void TEditorViewPainter::Render(const TMEnvEditorCore& Editor, TDIB& Image, cons
   Editor.GetSelectionRect(sel);
   if (sel.Right > sel.Left) p.Tint(sel, SwapRB(p.Colors[8]), TintNeutral);
 
-  if (TCoreFields::Get(Editor, TCoreFields::pViewNoise) && visMode == vmWaveform) {
+  if (Editor.ViewNoise && visMode == vmWaveform) {
     const double noise = Editor.GetNoiseThreshold();
     const TRect band{0, Editor.ValueToY((1 + noise) * 0.5), p.W, Editor.ValueToY((1 - noise) * 0.5) + 1};
     p.Tint(band, SwapRB(p.Colors[9]), TintNeutral);
@@ -255,7 +255,7 @@ void TEditorViewPainter::BuildRowColors(TPass& P) {
 }
 
 void TEditorViewPainter::DrawRowColors(TPass& P) {
-  if (!TCoreFields::Get(P.E, TCoreFields::pViewGradient)) return;
+  if (!P.E.ViewGradient) return;
   const bool frozen = P.Frozen || !P.Context.Enabled;
   if (static_cast<int>(RowColors_.size()) != P.H || RowColorsFrozen_ != frozen ||
       RowColorsBipolar_ != (P.Bipolar ? 1 : 0))
@@ -276,7 +276,7 @@ void TEditorViewPainter::DrawPlayCursor(TPass& P, int X) {
     if (!IsEmptyRect(r)) BrightenDIBRect(P.Image, r, PlayCursorBrighten);
     return;
   }
-  const auto& shades = TCoreFields::Get(P.E, TCoreFields::pPlayCursorShades);
+  const auto& shades = P.E.PlayCursorShades;
   for (int k = 0; k <= PlayCursorTrail; ++k) {
     const int x = X - PlayCursorTrail + k;
     P.Tint(TRect{x, P.Clip.Top, x + 1, P.Clip.Bottom}, SwapRB(shades[static_cast<std::size_t>(k)]), 0);
