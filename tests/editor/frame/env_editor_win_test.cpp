@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../../platform/png/png_writer.h"
 #include "../../ui/menus/menu_support.h"
 #include "audio/envelope/map.h"
 #include "editor/frame/env_editor.h"
@@ -507,6 +510,56 @@ TEST_F(EnvEditorTest, ThePointMenuDescribesItsPointAndDeletesIt) {
   EXPECT_EQ(Map.DecayPoint, 1);
   Editor.PtSusMenuClick(0);
   EXPECT_EQ(Map.DecayPoint, NoMarker);
+}
+
+// With ORV_SHEET_DIR set, the whole frame on the plug-in window's size is written as a picture to look
+// at: a sample with regions, a marker, the loop and a selection, and the same frame editing a map.
+TEST_F(EnvEditorTest, SheetOfTheWholeFrame) {
+  const char* folder = std::getenv("ORV_SHEET_DIR");
+  if (!folder) GTEST_SKIP() << "pictures only when ORV_SHEET_DIR is set";
+  const auto write = [&](const char* Name) {
+    RedrawWindow(Form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TDIB shot(FrameWidth, FrameHeight, 24, false);
+    const HDC screen = GetDC(Form.Handle());
+    BitBlt(shot.GetDC(), 0, 0, FrameWidth, FrameHeight, screen, 0, 0, SRCCOPY);
+    ReleaseDC(Form.Handle(), screen);
+    GdiFlush();
+    test::TPngSpec image;
+    image.Width = static_cast<std::uint32_t>(FrameWidth);
+    image.Height = static_cast<std::uint32_t>(FrameHeight);
+    for (int y = 0; y < FrameHeight; ++y)
+      for (int x = 0; x < FrameWidth; ++x) {
+        const std::uint32_t p = shot.GetPixel24(x, y);
+        for (const int shift : {16, 8, 0})
+          image.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
+      }
+    const test::Bytes png = test::WritePng(image);
+    if (FILE* f = std::fopen((std::string(folder) + "/" + Name).c_str(), "wb")) {
+      std::fwrite(png.data(), 1, png.size(), f);
+      std::fclose(f);
+    }
+  };
+  BindMap();
+  Editor.InvalidateViews();
+  write("frame_map.png");
+
+  AttachSample(88200);
+  {
+    auto values = Sample.WritableValues<std::int16_t>();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double t = static_cast<double>(i / 2) / 44100.0;
+      values[i] = static_cast<std::int16_t>(20000 * std::sin(2 * 3.14159265 * 3 * t) *
+                                            std::sin(2 * 3.14159265 * 220 * t));
+    }
+    Sample.Changed();
+  }
+  Sample.AddRegion("Verse", 8000, 30000);
+  Sample.AddRegion("Hit", 52000, MarkerEnd);
+  Sample.SetLoop(60000, 80000);
+  Editor.SetSelection(Editor.FrameToTime(34000), Editor.FrameToTime(48000));
+  AtLastEnd = Played();  // set up directly, not edited
+  Editor.InvalidateViews();
+  write("frame_sample.png");
 }
 
 }  // namespace
