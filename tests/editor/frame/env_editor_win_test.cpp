@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "../../platform/png/png_writer.h"
 #include "../../ui/menus/menu_support.h"
 #include "audio/envelope/map.h"
+#include "editor/frame/data_folder.h"
 #include "editor/frame/env_editor.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
@@ -186,6 +188,31 @@ TEST_F(EnvEditorTest, TheFrameCarriesItsGlyphStripsAndPointCursors) {
     if (info.hbmMask) DeleteObject(info.hbmMask);
     if (info.hbmColor) DeleteObject(info.hbmColor);
   }
+}
+
+// The display cache and the gradient entries of the display menu are made with the first sample; a
+// sample attached again after a detach finds them and adds no second set of entries.
+TEST_F(EnvEditorTest, ASampleAttachedAgainKeepsTheDisplayCacheAndItsGradientEntries) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "orv_gradients";
+  std::error_code ignored;
+  fs::create_directories(root / "Spectrum gradients", ignored);
+  std::FILE* file = std::fopen((root / "Spectrum gradients" / "Ember.BMP").string().c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  SetDataFolder(root.string());
+
+  AttachSample();
+  const THQWAVScope* cache = Editor.GetDisplayCache();
+  ASSERT_NE(cache, nullptr);
+  ASSERT_EQ(Editor.DisSetMenu->Count(), 2);  // the caption line and the one gradient
+  Editor.SetSample(nullptr);
+  AttachSample();
+  EXPECT_EQ(Editor.GetDisplayCache(), cache);
+  EXPECT_EQ(Editor.DisSetMenu->Count(), 2);
+
+  SetDataFolder("");
+  fs::remove_all(root, ignored);
 }
 
 TEST_F(EnvEditorTest, TheScrollerTakesAnOddHeightFromThePanelsTop) {
