@@ -484,6 +484,29 @@ TEST_F(EnvEditorTest, StepEditingErasesWithTheRightButtonAndRedrawsTheMapsEndsWi
   EXPECT_NEAR(Map.Points.back().Value, Editor.YToValue(y), 0.02);
 }
 
+// A map's fixed first point and a second point at the same time: drawing at that column gives the
+// drawn value to one of them and takes the other away, leaving no old value at the column.
+TEST_F(EnvEditorTest, StepEditingOverAFixedPointLeavesOnePointAtTheColumn) {
+  BindMap();
+  // The point at 2 moves to 0, beside the fixed first point; the last stays at 4.
+  Map.Points[1].Delta = 0;
+  Map.Points[2].Delta = 4;
+  Map.Changed();
+  AtLastEnd = Played();
+  Editor.StepBtn.SetDownEx(true, true);
+  const int y = Editor.ValueToY(0.5);
+  Mouse(WM_LBUTTONDOWN, 0, y, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, 0, y, MK_CONTROL);
+  int atStart = 0;
+  for (int i = 0; i <= Map.Last(); ++i)
+    if (Map.PointTime(i) == 0) {
+      ++atStart;
+      EXPECT_NEAR(Map.Points[static_cast<std::size_t>(i)].Value, Editor.YToValue(y), 0.02) << i;
+    }
+  EXPECT_EQ(atStart, 1);
+  EXPECT_EQ(Map.PointTime(Map.Last()), 4.0);
+}
+
 TEST_F(EnvEditorTest, AltClickOnAMapsFirstPointLeavesItButStoresTheUndoItem) {
   BindMap();
   const int undoBefore = Editor.GetUndoCount();
