@@ -258,7 +258,6 @@ void TMEnvEditor::DestroyHandle() {
 void TMEnvEditor::PaintWindow(HDC DC) {
   RECT r{0, 0, ClientWidth(), ClientHeight()};
   FillRect(DC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  TFrame::PaintWindow(DC);
 }
 
 void TMEnvEditor::WndProc(TMessage& Message) {
@@ -356,7 +355,9 @@ void TMEnvEditor::EndHideWindow() {
 
 void TMEnvEditor::ShowEditedVolMap(int Value) { EditVolSel.SetValue(Value); }
 
+// The cache and the gradient menu are made once: a sample attached again after a detach finds both.
 void TMEnvEditor::SampleAttached() {
+  if (DisplayCache) return;
   DisplayCache = std::make_unique<THQWAVScope>();
   DisplayCache->LevelRange = ViewLevelRange;
   BuildGradientMenu();

@@ -92,10 +92,10 @@ void TEditorViewPainter::DrawEnvelope(TPass& P, const TCustomMEnvelope& Env, boo
   if (disabled)
     for (const int k : {0, 1, 3, 4}) use[static_cast<std::size_t>(k)] = colors[static_cast<std::size_t>(k)];
 
-  if (P.ShowPoints)
-    for (int i = 0; i < count; ++i)
-      DrawPointFlags(P, Env, i, static_cast<int>(vis[static_cast<std::size_t>(i)].X),
-                     static_cast<int>(vis[static_cast<std::size_t>(i)].Y));
+  // The markers stay in sight while the points are hidden (frozen), as playback still follows them.
+  for (int i = 0; i < count; ++i)
+    DrawPointFlags(P, Env, i, static_cast<int>(vis[static_cast<std::size_t>(i)].X),
+                   static_cast<int>(vis[static_cast<std::size_t>(i)].Y));
 
   if (Env.SustainLoopStart >= 0 && Env.SustainLoopEnd >= 0 && Env.SustainLoopStart < count &&
       Env.SustainLoopEnd < count) {

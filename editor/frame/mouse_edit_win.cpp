@@ -556,17 +556,27 @@ void TMEnvEditor::DrawSteps(TShiftState Shift, int X, int Y) {
           time += Envelope->Points[static_cast<std::size_t>(j)].Delta;
           if (time > t - window && time < t + window) inWindow.push_back(j);
         }
-        int reused = -1;
-        for (auto it = inWindow.rbegin(); it != inWindow.rend(); ++it) {
-          const int j = *it;
+        // What stays: the points the model may not delete and, while drawing, the first point at the
+        // column's own time. That one takes the drawn value, else the last point that may not go; every
+        // other point in the window goes, so no old value is left beside the drawn one.
+        std::vector<bool> stays(inWindow.size());
+        int atColumn = -1;
+        int lastFixed = -1;
+        for (std::size_t k = 0; k < inWindow.size(); ++k) {
+          const int j = inWindow[k];
           const bool fixed = !Envelope->CanDelete(j);
-          const bool atColumn = drawing && std::fabs(Envelope->PointTime(j) - t) <= PointTimeTolerance;
-          if (fixed || (atColumn && reused < 0)) {
-            if (reused < 0 || fixed) reused = j;
-            continue;
+          if (fixed) lastFixed = j;
+          if (drawing && atColumn < 0 && std::fabs(Envelope->PointTime(j) - t) <= PointTimeTolerance) {
+            atColumn = j;
+            stays[k] = true;
           }
-          Envelope->DeletePoint(j);
-          if (reused > j) --reused;
+          if (fixed) stays[k] = true;
+        }
+        int reused = atColumn >= 0 ? atColumn : lastFixed;
+        for (std::size_t k = inWindow.size(); k-- > 0;) {
+          if (stays[k]) continue;
+          Envelope->DeletePoint(inWindow[k]);
+          if (reused > inWindow[k]) --reused;
         }
         if (drawing) {
           if (reused >= 0) {

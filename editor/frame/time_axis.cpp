@@ -155,8 +155,14 @@ void TMEnvEditorCore::UpdateGridSteps() {
     TMEAxis& axis = Axes[static_cast<std::size_t>(index)];
     if (!axis.Active) continue;
     axis.Step = axis.DefaultStep;
+    // The divisions follow the step that was taken, also the 1.0 of an axis without a finest step.
+    const auto divide = [&axis] {
+      axis.BeatDiv = std::max(Round(axis.BeatStep / axis.Step), 1);
+      axis.BarDiv = axis.BarStep == 0 ? 0 : std::max(Round(axis.BarStep / axis.Step), 1);
+    };
     if (axis.Step == 0) {
       axis.Step = 1.0;
+      divide();
       continue;
     }
     axis.BeatDiv = Round(axis.BeatStep / axis.Step);
@@ -191,8 +197,7 @@ void TMEnvEditorCore::UpdateGridSteps() {
     }
     axis.Step = multiplier * step;
     if (axis.Step == 0) axis.Step = 1.0;
-    axis.BeatDiv = std::max(Round(axis.BeatStep / axis.Step), 1);
-    axis.BarDiv = axis.BarStep == 0 ? 0 : std::max(Round(axis.BarStep / axis.Step), 1);
+    divide();
   }
 }
 

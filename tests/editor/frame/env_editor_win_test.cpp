@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "../../platform/png/png_writer.h"
 #include "../../ui/menus/menu_support.h"
 #include "audio/envelope/map.h"
+#include "editor/frame/data_folder.h"
 #include "editor/frame/env_editor.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
@@ -186,6 +188,31 @@ TEST_F(EnvEditorTest, TheFrameCarriesItsGlyphStripsAndPointCursors) {
     if (info.hbmMask) DeleteObject(info.hbmMask);
     if (info.hbmColor) DeleteObject(info.hbmColor);
   }
+}
+
+// The display cache and the gradient entries of the display menu are made with the first sample; a
+// sample attached again after a detach finds them and adds no second set of entries.
+TEST_F(EnvEditorTest, ASampleAttachedAgainKeepsTheDisplayCacheAndItsGradientEntries) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "orv_gradients";
+  std::error_code ignored;
+  fs::create_directories(root / "Spectrum gradients", ignored);
+  std::FILE* file = std::fopen((root / "Spectrum gradients" / "Ember.BMP").string().c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  SetDataFolder(root.string());
+
+  AttachSample();
+  const THQWAVScope* cache = Editor.GetDisplayCache();
+  ASSERT_NE(cache, nullptr);
+  ASSERT_EQ(Editor.DisSetMenu->Count(), 2);  // the caption line and the one gradient
+  Editor.SetSample(nullptr);
+  AttachSample();
+  EXPECT_EQ(Editor.GetDisplayCache(), cache);
+  EXPECT_EQ(Editor.DisSetMenu->Count(), 2);
+
+  SetDataFolder("");
+  fs::remove_all(root, ignored);
 }
 
 TEST_F(EnvEditorTest, TheScrollerTakesAnOddHeightFromThePanelsTop) {
@@ -455,6 +482,29 @@ TEST_F(EnvEditorTest, StepEditingErasesWithTheRightButtonAndRedrawsTheMapsEndsWi
   EXPECT_GT(Map.Points.size(), 2u);
   EXPECT_NEAR(Map.Points.front().Value, Editor.YToValue(y), 0.02);
   EXPECT_NEAR(Map.Points.back().Value, Editor.YToValue(y), 0.02);
+}
+
+// A map's fixed first point and a second point at the same time: drawing at that column gives the
+// drawn value to one of them and takes the other away, leaving no old value at the column.
+TEST_F(EnvEditorTest, StepEditingOverAFixedPointLeavesOnePointAtTheColumn) {
+  BindMap();
+  // The point at 2 moves to 0, beside the fixed first point; the last stays at 4.
+  Map.Points[1].Delta = 0;
+  Map.Points[2].Delta = 4;
+  Map.Changed();
+  AtLastEnd = Played();
+  Editor.StepBtn.SetDownEx(true, true);
+  const int y = Editor.ValueToY(0.5);
+  Mouse(WM_LBUTTONDOWN, 0, y, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, 0, y, MK_CONTROL);
+  int atStart = 0;
+  for (int i = 0; i <= Map.Last(); ++i)
+    if (Map.PointTime(i) == 0) {
+      ++atStart;
+      EXPECT_NEAR(Map.Points[static_cast<std::size_t>(i)].Value, Editor.YToValue(y), 0.02) << i;
+    }
+  EXPECT_EQ(atStart, 1);
+  EXPECT_EQ(Map.PointTime(Map.Last()), 4.0);
 }
 
 TEST_F(EnvEditorTest, AltClickOnAMapsFirstPointLeavesItButStoresTheUndoItem) {

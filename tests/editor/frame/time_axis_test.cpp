@@ -148,6 +148,14 @@ TEST(GridSteps, AViewOfNoHeightOrASignatureWithoutStepsEndsWithAStep) {
     editor.UpdateGridSteps();
     EXPECT_GT(editor.GetAxisStep(ValueAxis), 0) << "height " << height;
   }
+  {
+    // An active axis without a finest step takes 1.0, and its divisions follow that step.
+    TTestEditor editor;
+    editor.SetAxis(ValueAxis, AxisKindValue, vfPercent, 0.0, 4, true);
+    editor.UpdateGridSteps();
+    EXPECT_DOUBLE_EQ(editor.GetAxisStep(ValueAxis), 1.0);
+    EXPECT_EQ(editor.GetAxis(ValueAxis).BeatDiv, 1);
+  }
   TTestEditor editor;
   editor.SetTimeSignature(16, 0, 96);
   editor.SetTimeSignature(-4, 4, 96);
