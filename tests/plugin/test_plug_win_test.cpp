@@ -29,6 +29,8 @@ namespace {
 
 std::atomic<DWORD> WatchedThread{0};
 std::atomic<int> WatchedHeapCalls{0};
+// While set, the watched thread's reallocations fail, as when memory runs out.
+std::atomic<bool> FailWatchedGrowth{false};
 
 void CountCall() {
   if (GetCurrentThreadId() == WatchedThread.load()) ++WatchedHeapCalls;
@@ -39,6 +41,9 @@ using CallocFn = void* (*)(std::size_t, std::size_t);
 using ReallocFn = void* (*)(void*, std::size_t);
 using AlignedFn = void* (*)(std::size_t, std::size_t);
 using FreeFn = void (*)(void*);
+using AlignedReallocFn = void* (*)(void*, std::size_t, std::size_t);
+AlignedReallocFn RealAlignedRealloc;
+FreeFn RealAlignedFree;
 MallocFn RealMalloc;
 CallocFn RealCalloc;
 ReallocFn RealRealloc;
@@ -59,6 +64,15 @@ void* CountRealloc(void* p, std::size_t n) {
 void* CountAligned(std::size_t n, std::size_t a) {
   CountCall();
   return RealAligned(n, a);
+}
+void* CountAlignedRealloc(void* p, std::size_t n, std::size_t a) {
+  CountCall();
+  if (FailWatchedGrowth && GetCurrentThreadId() == WatchedThread.load()) return nullptr;
+  return RealAlignedRealloc(p, n, a);
+}
+void CountAlignedFree(void* p) {
+  CountCall();
+  RealAlignedFree(p);
 }
 void CountFree(void* p) {
   CountCall();
@@ -97,6 +111,12 @@ void HookHeap(HMODULE Library) {
       if (n == "_aligned_malloc")
         RealAligned = real ? reinterpret_cast<AlignedFn>(real) : RealAligned,
         hook = reinterpret_cast<void*>(&CountAligned);
+      if (n == "_aligned_realloc")
+        RealAlignedRealloc = real ? reinterpret_cast<AlignedReallocFn>(real) : RealAlignedRealloc,
+        hook = reinterpret_cast<void*>(&CountAlignedRealloc);
+      if (n == "_aligned_free")
+        RealAlignedFree = real ? reinterpret_cast<FreeFn>(real) : RealAlignedFree,
+        hook = reinterpret_cast<void*>(&CountAlignedFree);
       if (n == "free")
         RealFree = real ? reinterpret_cast<FreeFn>(real) : RealFree,
         hook = reinterpret_cast<void*>(&CountFree);
@@ -245,7 +265,7 @@ class PlugDriver : public ::testing::Test {
   // A real audio thread renders In in blocks of random sizes from 1 to MaxBlock, in place or not,
   // under the mix lock as a host's mixer does, somewhat faster than real time, while this thread runs
   // the message loop. Returns the output.
-  std::vector<float> Feed(const std::vector<float>& In, bool InPlace, unsigned Seed) {
+  std::vector<float> Feed(const std::vector<float>& In, bool InPlace, unsigned Seed, bool Handle = true) {
     std::vector<float> out(In.size());
     std::atomic<bool> done{false};
     audio = std::thread([&] {
@@ -274,7 +294,9 @@ class PlugDriver : public ::testing::Test {
       WatchedThread = 0;
       done = true;
     });
-    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+    if (Handle) {
+      EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+    }
     StopAudio();
     Pump();
     return out;
@@ -475,6 +497,28 @@ TEST_F(PlugObject, ShortTakeResetsAndSavesUndo) {
   EndTake();
   EXPECT_TRUE(SampleFrames() == input);
   EXPECT_EQ(local->Editor().GetUndoCount(), undoBefore + 1);
+}
+
+// When the record buffer cannot grow, the take ends at the next hand-over with what was recorded
+// and says why.
+TEST_F(PlugObject, TakeEndsWhenMemoryRunsOut) {
+  local->SetRecordMode(rmImmediately);
+  StartTake();
+  const auto input = Noise(4 * Rate, 23, 0.5f);
+  // The window is busy: nothing is handed over while the block given at the start fills.
+  FailWatchedGrowth = true;
+  Feed(input, false, 24, false);
+  FailWatchedGrowth = false;
+  Pump();
+  EXPECT_FALSE(local->IsRecording());
+  EXPECT_EQ(Param(prmRecord, 0, ppGet), 0);
+  const auto take = SampleFrames();
+  ASSERT_GT(take.size(), 0u);
+  EXPECT_LT(take.size(), input.size());
+  EXPECT_TRUE(std::equal(take.begin(), take.end(), input.begin()));
+  const std::lock_guard lock(host.Mix);
+  EXPECT_TRUE(std::any_of(host.Hints.begin(), host.Hints.end(),
+                          [](const std::string& h) { return h.find("out of memory") != std::string::npos; }));
 }
 
 // The newest minutes stay, cut in steps, and the take's selection starts where the take now does.
