@@ -34,6 +34,9 @@ TPlainEditorLink::~TPlainEditorLink() {
   // Messages still queued for it go with the window.
   SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
   DestroyWindow(Window_);
+  // Refused while another instance's window lives; the last one takes the class along, so that a
+  // library loaded again registers its own.
+  UnregisterClassW(MessageClassName, Application().Instance());
 }
 
 LRESULT CALLBACK TPlainEditorLink::WindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {

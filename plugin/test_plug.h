@@ -182,7 +182,7 @@ class TTestPlug final : public TVclPellixPlug {
   void RenderPlayback(float* Dest, int Length);
   void MeasureOutput(const float* Source, const float* Dest, int Length);
 
-  // Recording helpers.
+  // Recording steps.
   void ResetRecordBuffer();
   // A fresh block for the next hand-over (user-interface thread, under the mix lock); false when
   // memory is short.
