@@ -2,6 +2,7 @@
 // block has been read and found sound.
 #include <vector>
 
+#include "editor/frame/undo_item.h"
 #include "platform/os/istream_stream.h"
 #include "plugin/state_block.h"
 #include "plugin/test_plug.h"
@@ -83,8 +84,9 @@ void TTestPlug::DoSaveRestoreState(IStream* Stream, bool Save) {
     SendHint(StateDamagedHint);
     return;
   }
-  // The undo step lets the user go back to the state before the project was loaded.
-  if (!editor.SaveAudioUndo(StateUndoName, 0)) return;
+  // The undo step lets the user go back to the state before the project was loaded: the audio and
+  // the envelopes as they are, which a mixdown would first have rendered into the audio for good.
+  if (!editor.SaveAudioUndo(StateUndoName, ufVolMaps | ufNoMixdown)) return;
   if (state.Result == TStateResult::NewerVersion) {
     SendHint(StateNewerHint);
     return;
