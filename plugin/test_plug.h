@@ -148,6 +148,7 @@ class TTestPlug final : public TVclPellixPlug {
  protected:
   TPlugWord DoDispatcher(TPlugWord ID, TPlugWord Index, TPlugWord Value) override;
   void DoIdle() override;
+  void DoSaveRestoreState(IStream* Stream, bool Save) override;
   void DoGetName(int Section, int Index, int Value, char* Name) override;
   int DoProcessEvent(int EventID, int EventValue, int Flags) override;
   int DoProcessParam(int Index, int Value, int Flags) override;
