@@ -125,6 +125,11 @@ class TCustomValueBar : public TQuickBorderedControl {
   TBarArrowButton* SecondArrow() { return SecondArrow_.get(); }
   // The shades of `Color` that track, knob and arrows are painted with.
   const TColorShades& FaceShades() const { return FaceShades_; }
+  // Shades of an owner's choosing; the next colour change makes them from the colour again.
+  void SetFaceShades(const TColorShades& Value) {
+    FaceShades_ = Value;
+    Invalidate();
+  }
 
   // One step of an arrow: the second steps up, the first down.
   virtual void ArrowClick(TBarArrowButton& Button) = 0;

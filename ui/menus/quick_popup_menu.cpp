@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/base/colors.h"
 #include "platform/forms/application.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/system_colors.h"
 #include "ui/base/window_utils.h"
 #include "ui/menus/menu_window.h"
 #include "ui/menus/quick_menu.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr int NoButton = 0;
 constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
+// The menu windows' scroll bars are shaded flatter than a bar's own.
+constexpr int MenuScrollBarShadeFactor = 52;
 
 struct TMenuGlobals {
   TQuickPopupMenu* Active = nullptr;
@@ -172,6 +176,9 @@ void TQuickPopupMenu::OpenWindow(TMenuItem& Item, int X, int Y, int Level) {
     if (!*alive || TMenuItem::FromCommand(command) != &Item || WindowOf(Item) != &window) return;
   }
   window.SetColor(window.MenuProp.Color);
+  TColorShades barShades;
+  InitColorShades(barShades, ColorToRGB(window.ScrollBar.Color()), MenuScrollBarShadeFactor);
+  window.ScrollBar.SetFaceShades(barShades);
   window.HandleNeeded();
   window.SetBlend(window.MenuProp.AlphaValue);
   window.Layout(X, Y);

@@ -1,0 +1,215 @@
+// The editor frame: the window over the window-free core. It holds the view, the time scroller, the
+// button row and the menus as members, lays them out for what is bound (a sample with its envelopes
+// over the audio, or a map alone), turns the scroller's moves into scrolling and zooming, and does
+// all direct editing with the mouse: selecting, scrolling and shifting in the waveform, moving region
+// edges, and adding, moving, bending, drawing and deleting envelope points.
+//
+// User-interface thread only. Every change of what playback reads lies between the core's
+// `DoBeginUpdate` and `DoEndUpdate`, closed on every way out.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "editor/frame/env_editor_core.h"
+#include "editor/frame/view_painter_win.h"
+#include "editor/frame/vis_layout.h"
+#include "platform/forms/drop_target.h"
+#include "platform/forms/frame.h"
+#include "ui/controls/labels.h"
+#include "ui/controls/panels.h"
+#include "ui/controls/quick_btn.h"
+#include "ui/controls/scroller.h"
+#include "ui/controls/selectors.h"
+#include "ui/graphics/dibmp.h"
+#include "ui/menus/quick_menu.h"
+#include "ui/scopes/wav_scope.h"
+
+namespace orv {
+
+// The screen cursors of the envelope points, loaded from the library's resources.
+inline constexpr TCursor crAddPoint = 100;
+inline constexpr TCursor crGrabPoint = 101;
+inline constexpr TCursor crMoveTension = 102;
+// Installs the three point cursors in the screen's cursor table; runs once at start-up.
+void LoadPointCursors();
+
+// The view: a paint box whose client rectangle reaches one row beyond it at the top and the bottom, so
+// that curves at the extremes are drawn whole.
+class TEnvVisualBox : public TQuickPaintBox {
+ protected:
+  void CalcClientRect() override;
+};
+
+// What `HoverPart` says is dragged.
+inline constexpr int HoverPartPoint = 0;
+inline constexpr int HoverPartTension = 1;
+inline constexpr int HoverPartStep = 2;
+
+class TMEnvEditor : public TFrame, public TMEnvEditorCore {
+ public:
+  TMEnvEditor();
+  ~TMEnvEditor() override;
+
+  // ---- Child controls -------------------------------------------------------------------------
+  TEnvVisualBox EnvVisual;
+  TQuickScroller TimeScroller;
+  TQuickBmpList MapPanel;
+  TQuickPanel GlobalPanel;
+  TQuickBtn MenuBtn;
+  TQuickCheckBox ViewNoiseBtn;
+  TSelector EditVolSel;
+  TQuickCheckBox ViewPointsBtn;
+  TQuickCheckBox FreezeBtn;
+  TQuickCheckBox StepBtn;
+  TQuickCheckBox SnapBtn;
+  TQuickCheckBox SlideBtn;
+  TQuickPopupMenu PointMenu;
+  TQuickPopupMenu EnvOptionsMenu;
+  TQuickPopupMenu WAVOptionsMenu;
+  TQuickPopupMenu RegionMenu;
+  TDIBmpList FlagsIL;
+  TDIBmpList BtnsIL;
+  TDropFileTarget DropFileTarget;
+
+  // The display settings submenu of the sample menu, which ends with the spectrum gradients.
+  TQuickMenuItem* DisSetMenu = nullptr;
+  // The items of the point menu.
+  struct TPointMenuItems {
+    TQuickMenuItem* Caption = nullptr;
+    TQuickMenuItem* Delete = nullptr;
+    TQuickMenuItem* CurveLine = nullptr;
+    TQuickMenuItem* Curves[4] = {};
+    TQuickMenuItem* MarkerLine = nullptr;
+    TQuickMenuItem* Markers[3] = {};  // by Tag: decay, loop start, loop end
+    TQuickMenuItem* ArpLine = nullptr;
+    TQuickMenuItem* Arp = nullptr;
+    TQuickMenuItem* Arps[4] = {};
+  };
+  TPointMenuItems PointItems;
+
+  // ---- Binding ----------------------------------------------------------------------------------
+  // As the core's, and the display cache follows: a detached sample may be freed at once.
+  void AttachSample(TWAVSample* Sample_) { SetSample(Sample_); }
+  void SetSample(TWAVSample* Sample_);
+
+  // ---- Buttons --------------------------------------------------------------------------------
+  void SetSnapOn(bool Value);
+  void SetViewPointsOn(bool Value);
+  void SetSlideOn(bool Value);
+  void SlideBtnClick();
+  void FreezeBtnClick();
+  void CancelVolMapMenuClick() { CancelVolMaps(); }
+
+  // ---- Spectrum gradients ---------------------------------------------------------------------
+  void BuildGradientMenu();
+  void LoadGradient();
+  void GradientItemClick(TMenuItem& Item);
+  THQWAVScope* GetDisplayCache() const { return DisplayCache.get(); }
+  // The view's device context while `OnPaintGrid` runs, for the owner to draw the background into.
+  HDC ViewDC = nullptr;
+  const std::string& GetSpecGradient() const { return SpecGradient; }
+
+  // ---- The view -------------------------------------------------------------------------------
+  void EnvVisualPaint();
+  void EnvVisualMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void EnvVisualMouseMove(TShiftState Shift, int X, int Y);
+  void EnvVisualMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void HitTestPoints(TPoint& P);
+  void HitTestRegions(TPoint& P);
+  // Where the edited envelope's points and handles lie on screen now; the paint keeps it.
+  void LayoutVisPoints();
+  const TMEnvVisPoints& GetVisPoints() const { return VisPoints; }
+  TWAVVisRegions& GetVisRegions() { return VisRegions; }
+
+  // ---- The point menu -------------------------------------------------------------------------
+  void PointMenuPopup();
+  void PtDeleteMenuClick();
+  void PtCurveMenuClick(int Curve);
+  void PtArpMenuClick(int Arp);
+  void PtSusMenuClick(int Marker);
+
+  // ---- The scroller ---------------------------------------------------------------------------
+  void TimeScrollerSetKnobWidth(int& KnobWidth) const;
+
+  int TimeToScrollerX(double Time) const override;
+  // What a drag in the view holds; for the owner and its tests.
+  int GetDragMode() const { return DragMode; }
+  bool GetMouseIsDown() const { return MouseIsDown; }
+  int GetHoverPoint() const { return HoverPoint; }
+  int GetHoverPart() const { return HoverPart; }
+  int GetHoverRegion() const { return HoverRegion; }
+  bool GetScrolling() const { return Scrolling; }
+  int GetKind() const { return Kind; }
+  bool GetMapMode() const { return MapMode; }
+  float GetLastTension() const { return LastTension; }
+  void SetViewScrollerAbove(bool Value) { ViewScrollerAbove = Value; }
+  void SetScrollerMinHeight(int Value) { ScrollerMinHeight = Value; }
+
+ protected:
+  void CreateHandle() override;
+  void DestroyHandle() override;
+  void PaintWindow(HDC DC) override;
+  void WndProc(TMessage& Message) override;
+  void EnabledChanged() override;
+  void Resize() override;
+
+  // ---- The core's hooks -----------------------------------------------------------------------
+  int ViewWidth() const override { return EnvVisual.Width(); }
+  int ViewHeight() const override { return EnvVisual.Height(); }
+  void InvalidateViewPixels() override;
+  void InvalidateViewArea(const TRect& R) override;
+  void InvalidateScrollerArea(const TRect& R) override;
+  void ScrollViewPixels(int DX) override;
+  void LayoutScroller() override;
+  void Relayout() override;
+  void LayoutButtons() override;
+  void BeginHideWindow() override;
+  void EndHideWindow() override;
+  void ShowEditedVolMap(int Value) override;
+  void SampleAttached() override;
+  void ApplyPanelColors(TColor Scroller, TColor Panel) override;
+  int ScrollerHeight() const override { return TimeScroller.Height(); }
+  TScrollerState ScrollerState() const override;
+  double ScrollerShownPosition() const override;
+  void SetScrollerSelection(double Start, double End) override;
+  void SetScrollerRange(double Min, double Max, double MoveMax, double SelMin) override;
+  void SetScrollerSteps(double LineSize, double PageSize) override;
+  void StopScrollerSmoothing() override { TimeScroller.StopSmoothing(); }
+  void UpdateSpectrumRows() override;
+  bool ScrollerHasMouse() const override;
+
+ private:
+  void PlaceControls();
+  void LoadArtwork();
+  void BuildPointMenu();
+  void WireEvents();
+  void SetViewCursor(TCursor Cursor);
+  void PopupAtView(TQuickPopupMenu& Menu, TPoint ClientPoint);
+  // Mouse handling by what is edited.
+  void WaveMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void WaveMouseMove(TShiftState Shift, int X, int Y);
+  void EnvMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void EnvMouseMove(TShiftState Shift, int X, int Y);
+  void MoveRegionEdge(TShiftState Shift, int X);
+  void DragPoint(TShiftState Shift, int X, int Y);
+  void DragTension(TShiftState Shift);
+  void DrawSteps(TShiftState Shift, int X, int Y);
+  void ShowRegionHint(int Entry);
+  void ShowPositionHint(TShiftState Shift, int X, int Y);
+
+  std::unique_ptr<THQWAVScope> DisplayCache;
+  // Draws the view and the scroller's overview, and keeps where the last paint put points and
+  // region handles, which the hit tests then read.
+  TEditorViewPainter Painter;
+  TMEnvVisPoints VisPoints;
+  TWAVVisRegions VisRegions;
+  // Step editing: the value drawn at the last column (`DragStartX`).
+  float StepLastValue = 0;
+  // The button that started the envelope drag in progress.
+  TMouseButton DragButton = mbLeft;
+  bool PointerCaptured = false;
+  int HideDepth = 0;
+};
+
+}  // namespace orv
