@@ -157,7 +157,7 @@ void TSynthEditorForm::PlaceControls() {
       {&FormatLabel, p, 73, LabelTop, 58, LabelHeight, topLeft, alNone, 0, "FormatLabel", nullptr, "|^dDepth"},
       {&NumChansLabel, p, 133, LabelTop, 39, LabelHeight, topLeft, alNone, 0, "NumChansLabel", nullptr, "|^dChannels"},
       {&NameLabel, p, 174, LabelTop, 454, LabelHeight, topLeft, alNone, 0, "NameLabel", nullptr, "|^dTitle"},
-      {&SelLabel, p, 632, LabelTop, 83, LabelHeight, topRight, alNone, 0, "SelLabel"},
+      {&SelLabel, p, 632, LabelTop, 68, LabelHeight, topRight, alNone, 0, "SelLabel"},
       {&MasterMeter, p, 705, 4, 12, 110, topRight, alNone, 0, "MasterMeter"},
       {&LogoBtn, p, 596, 2, 99, 28, topRight, alNone, -1, "LogoBtn"},
       {&ScrubBtn, p, 622, ToggleTop, ToggleWidth, ToggleHeight, topRight, alNone, -1, "ScrubBtn", nullptr, "|^^/*+-0^Scrub wheel"},

@@ -146,7 +146,8 @@ TEST_F(EditorFormTest, TheShortcutButtonsRunLeftFromTheRightEdgeAndANarrowPanelH
     // The right-hand group stays at the right edge, and the frame fills the panel below the strip.
     EXPECT_EQ(Form->MasterMeter.Left(), c.Width - 15);
     EXPECT_EQ(Form->LogoBtn.Left(), c.Width - 124);
-    EXPECT_EQ(Form->SelLabel.Left() + Form->SelLabel.Width(), c.Width - 5);
+    EXPECT_EQ(Form->SelLabel.Left() + Form->SelLabel.Width(), c.Width - 20)
+        << "the label ends left of the meter";
     EXPECT_EQ(Form->WAVEditor.Width(), c.Width);
     EXPECT_EQ(Form->WAVEditor.Height(), c.Height - SynthTopHeight);
     EXPECT_EQ(LastPanelWidth, c.Width);
@@ -157,6 +158,10 @@ TEST_F(EditorFormTest, TheShortcutButtonsRunLeftFromTheRightEdgeAndANarrowPanelH
   // At 720 the trim and normalize buttons fall below their limit; the undo button is allowed one
   // step further left.
   Resize(720, 290);
+  EXPECT_FALSE(SynthResModule().DigitsIL.Glyph().Empty());
+  EXPECT_EQ(SynthResModule().DigitsIL.Glyph().FrameWidth(), 6);
+  EXPECT_EQ(Form->RecMaxTimeSelect.Height(), 9);
+  EXPECT_EQ(Form->RecMaxTimeSelect.Width(), 12);
   EXPECT_EQ(Form->FadeInBtn.Left(), 307);
   EXPECT_FALSE(Form->TrimNoiseBtn.Visible());
   EXPECT_FALSE(Form->NormalizeBtn.Visible());
