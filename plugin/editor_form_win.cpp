@@ -236,6 +236,8 @@ void TSynthEditorForm::SkinControls() {
   RecResetBtn.SetStyle(FS_Transparent);
   RecResetBtn.SetTextAlign(ttaRight);
   RecResetBtn.SetSpacing(4);
+  RecResetBtn.SetCaption("Reset project");
+  RecResetBtn.SetBounds(127, 31, 89, 15);
   RecResetBtn.Font().SetColor(LabelColor);
 
   RecMaxTimeSelect.SetBmpList(&res.DigitsIL);
