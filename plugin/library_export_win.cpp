@@ -5,13 +5,13 @@
 
 #include "platform/forms/application.h"
 #include "plugin/plug_module.h"
-#include "plugin/stand_in_plug.h"
+#include "plugin/test_plug.h"
 
 extern "C" __declspec(dllexport) orv::TPellixPlug* ORV_PLUGCALL
     CreatePlugInstance(orv::TPellixPlugHost* Host, orv::TPlugWord Tag) {
   if (!Host) return nullptr;
   try {
-    return std::make_unique<orv::TStandInPlug>(Tag, *Host).release();
+    return std::make_unique<orv::TTestPlug>(Tag, *Host).release();
   } catch (...) {
     orv::Application().HandleException(nullptr);
     return nullptr;

@@ -1,9 +1,13 @@
 #include <windows.h>
 
+#include "audio/base/fpu.h"
+#include "audio/dsp/kernels.h"
+#include "audio/formats/wav_clipboard.h"
 #include "platform/forms/application.h"
 #include "platform/forms/win_text.h"
 #include "plugin/play_lock.h"
 #include "plugin/plug_module.h"
+#include "ui/base/mouse_capture.h"
 
 namespace orv {
 namespace {
@@ -47,6 +51,10 @@ bool TPlayLock::TryEnter() {
 }
 
 void StartPlugModule() {
+  InitFloatingPoint();
+  InitBlockProcs();
+  InstallWAVClipboard();
+  InitializeMouseCapture();
   TheModuleFolder = FolderOfThisModule();
   // Try-enter arrived with the fifth major version of the system.
   constexpr DWORD TryEnterMajor = 5;

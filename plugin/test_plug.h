@@ -182,7 +182,7 @@ class TTestPlug final : public TVclPellixPlug {
   void RenderPlayback(float* Dest, int Length);
   void MeasureOutput(const float* Source, const float* Dest, int Length);
 
-  // Recording helpers.
+  // Recording steps.
   void ResetRecordBuffer();
   // A fresh block for the next hand-over (user-interface thread, under the mix lock); false when
   // memory is short.
@@ -213,7 +213,9 @@ class TTestPlug final : public TVclPellixPlug {
   int BlockPos = 0;
   int BlockLen = 0;
   bool Playing = false;
-  bool EnvReset = false;
+  // The first start jumps to its gains as every later one does, instead of fading in from none.
+  bool EnvReset = true;
+  bool EnvAtDefault = true;  // the envelopes over the audio change nothing
 
   TRecordBuffer RecBuffer;
   TWAVSample TransferSample;
@@ -224,7 +226,9 @@ class TTestPlug final : public TVclPellixPlug {
   int PreRollFrames = 0;
   bool Recording = false;
   bool RecordingShown = false;
-  bool TakeHasData = false;  // the running take's undo step and reset are done
+  bool TakeHasData = false;     // the running take's undo step and reset are done
+  bool EditingEnabled = true;   // the editor as last switched for the take state
+  float ProjectTempo = 120.0f;  // the host's tempo, which a reset sample takes
   std::atomic<int> RecordMode{rmOnInput};
   std::atomic<bool> RecReset{false};
   std::atomic<int> MaxMinutes{0};

@@ -68,6 +68,7 @@ set(ORV_X86_TESTS
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
   plugin/library_win_test.cpp
+  plugin/test_plug_win_test.cpp
   plugin/vcl_plug_test.cpp
   ui/base/mouse_capture_test.cpp
   ui/base/quick_timers_test.cpp
