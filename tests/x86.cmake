@@ -67,6 +67,7 @@ set(ORV_X86_TESTS
   platform/sigprims/binding_win_test.cpp
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
+  plugin/editor_form_win_test.cpp
   plugin/library_win_test.cpp
   plugin/state_block_win_test.cpp
   plugin/state_win_test.cpp

@@ -1,0 +1,206 @@
+// The editor window's event wiring: the transport and recording options, the keyboard map of the
+// panel, the menu and shortcut buttons, and the level meter.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "audio/dsp/levels.h"
+#include "plugin/editor_form.h"
+#include "plugin/res_module.h"
+
+namespace orv {
+namespace {
+
+// The keypad's scrub keys and their speeds while held.
+struct TScrubKey {
+  WORD Key;
+  double Speed;
+};
+constexpr std::array<TScrubKey, 5> ScrubKeys = {
+    {{VK_DIVIDE, -4.0}, {VK_MULTIPLY, 4.0}, {VK_SUBTRACT, 0.5}, {VK_ADD, 2.0}, {VK_NUMPAD0, 2.0}}};
+
+const TScrubKey* FindScrubKey(WORD Key) {
+  const auto* it =
+      std::find_if(ScrubKeys.begin(), ScrubKeys.end(), [Key](const TScrubKey& k) { return k.Key == Key; });
+  return it == ScrubKeys.end() ? nullptr : it;
+}
+
+// The meter's rows map onto levels as (42^(p / 101) - 1) / 41 for a row p above the bottom.
+constexpr double MeterCurveBase = 42.0;
+constexpr double MeterCurveRows = 101.0;
+// The level at full scale on the meter's logarithmic scale.
+constexpr double MeterFullScale = 60173.0;
+
+}  // namespace
+
+void TSynthEditorForm::WireEvents() {
+  SynthPanel.OnResize = [this](TObject&) { SynthPanelResize(); };
+  SynthPanel.OnKeyDown = [this](TObject&, WORD& Key, TShiftState Shift) { SynthPanelKeyDown(Key, Shift); };
+  SynthPanel.OnKeyUp = [this](TObject&, WORD& Key, TShiftState Shift) { SynthPanelKeyUp(Key, Shift); };
+  // The wheel stops at the panel, so that it never scrolls the host's window behind the editor.
+  SynthPanel.OnMouseWheel = [](TObject&, TShiftState, int, TPoint, bool& Handled) { Handled = true; };
+  SynthPanel.OnContextPopup = [](TObject&, TPoint, bool& Handled) { Handled = true; };
+  // The panel carries the frame's menu so that its shortcuts work while the panel has the focus.
+  SynthPanel.SetPopupMenu(&WAVEditor.WAVOptionsMenu);
+
+  LoopBtn.OnClick = [this](TObject&) { LoopBtnClick(); };
+  PlayBtn.OnClick = [this](TObject&) { CutoffWheelChange(PlayBtn); };
+  RecBtn.OnClick = [this](TObject&) { CutoffWheelChange(RecBtn); };
+  RecModeSel.OnChange = [this](TObject&) { PlugIn.SetRecordMode(RecModeSel.Value()); };
+  RecResetBtn.OnClick = [this](TObject&) { PlugIn.SetRecReset(RecResetBtn.Down()); };
+  RecMaxTimeSelect.OnRelease = [this](TObject&) { PlugIn.SetMaxMinutes(RecMaxTimeSelect.Value()); };
+  MuteBtn.OnClick = [this](TObject&) { PlugIn.SetMute(MuteBtn.Down()); };
+  NoAutoScrollBtn.OnClick = [this](TObject&) { PlugIn.SetNoAutoScroll(NoAutoScrollBtn.Down()); };
+  VisBtn.OnClick = [this](TObject&) {
+    WAVEditor.SetVisMode(WAVEditor.GetVisMode() == vmSpectrum ? vmWaveform : vmSpectrum);
+    ViewChanged();
+  };
+  VisBtn.BeforePopup = [this](TObject&, TPoint&) { WAVEditorWAVOptionsMenuPopup(); };
+
+  // The menu buttons drop the frame's menu at their right edge, one pixel in and down.
+  for (int i = 0; i < MenuBtnCount; ++i) {
+    TQuickBtn& button = *ShortcutBtns[static_cast<std::size_t>(i)];
+    button.OnClick = [this, &button](TObject&) {
+      WAVEditorWAVOptionsMenuPopup();
+      PopupOptionsMenu(button, OptionsRootOf(&button));
+    };
+  }
+  UndoBtn.OnClick = [this](TObject&) { WAVEditor.Undo(); };
+  UndoBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
+    if (Button == mbRight) PopupOptionsMenu(UndoBtn, OptionsRootOf(&UndoBtn));
+  };
+
+  // A press on the logo starts a scrub drag, as a press on the scrub button does.
+  LogoBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (ScrubBtn.OnMouseDown) ScrubBtn.OnMouseDown(ScrubBtn, Button, Shift, X, Y);
+  };
+  ScrubBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
+    if (Button == mbRight) PressPlay(false);
+  };
+
+  MasterMeter.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int Y) {
+    if (Button == mbLeft) MeterMouse(Y, true);
+  };
+  MasterMeter.OnMouseMove = [this](TObject&, TShiftState Shift, int, int Y) {
+    MeterMouse(Y, (Shift & ssLeft) != 0);
+  };
+
+  AnimTimer.SetOnTimer([this](TObject&) { AnimTimerTimer(); });
+}
+
+void TSynthEditorForm::CutoffWheelChange(TCustomSelector& Control) {
+  const int index = static_cast<int>(Control.Tag());
+  PlugIn.Host().OnParamChanged(PlugIn.Tag, index, Control.Value());
+  PlugIn.ProcessParam(index, Control.Value(), ppStore | ppFromEditor);
+}
+
+void TSynthEditorForm::LoopBtnClick() {
+  PlugIn.SetLoop(LoopBtn.Down());
+  if (PlugIn.IsPlaying()) PlugIn.SetPlaying(true, true);
+  if (LoopBtn.Down()) PlayBtn.SetDownEx(true, true);
+}
+
+void TSynthEditorForm::SynthPanelKeyDown(WORD& Key, TShiftState) {
+  switch (Key) {
+    case VK_SPACE:
+    case VK_MEDIA_PLAY_PAUSE:
+      PlayBtn.ToggleDown();
+      break;
+    case VK_MEDIA_STOP:
+      PlayBtn.SetDownEx(false, true);
+      break;
+    case 'R':
+      RecBtn.ToggleDown();
+      break;
+    case 'L':
+      LoopBtn.ToggleDown();
+      break;
+    case 'E': {
+      TSelector& sel = WAVEditor.EditVolSel;
+      sel.ChangeValue(sel.Value() >= sel.Max ? sel.Min : sel.Value() + 1, true);
+      break;
+    }
+    case VK_BACK:
+      WAVEditor.SnapBtn.ToggleDown();
+      break;
+    case VK_VOLUME_MUTE:
+      MuteBtn.ToggleDown();
+      break;
+    case VK_DOWN:
+      if (SelAnchor == -1 && PlugIn.IsPlaying()) {
+        SelAnchor = WAVEditor.FrameToTime(PlugIn.GetPlayPos());
+        SetSelectionBracketed(-1, -1);
+        WAVEditor.DoShowHint("Start selection");
+      }
+      break;
+    case VK_DECIMAL:
+      // Selecting the next region comes with the region commands.
+      break;
+    default:
+      if (const TScrubKey* scrub = FindScrubKey(Key)) {
+        PlugIn.SetScrubSpeed(scrub->Speed, true);
+        ScrubBtn.SetDown(true);
+        break;
+      }
+      return;
+  }
+  Key = 0;
+}
+
+void TSynthEditorForm::SynthPanelKeyUp(WORD& Key, TShiftState) {
+  if (Key == VK_DOWN && SelAnchor != -1) {
+    double end = 0;
+    int first = 0, last = 0;
+    if (PlugIn.IsPlaying())
+      end = WAVEditor.FrameToTime(PlugIn.GetPlayPos());
+    else if (WAVEditor.GetSelection(first, last))
+      end = WAVEditor.FrameToTime(last);
+    SetSelectionBracketed(std::min(SelAnchor, end), std::max(SelAnchor, end));
+    SelAnchor = -1;
+    WAVEditor.DoShowHint("");
+    Key = 0;
+  } else if (FindScrubKey(Key)) {
+    PlugIn.SetScrubSpeed(1.0, true);
+    if (ScrubSpeed == NoScrub) ScrubBtn.SetDown(false);
+    WAVEditor.DoShowHint("");
+    Key = 0;
+  }
+}
+
+// ---- The meter ----------------------------------------------------------------------------------
+
+float TSynthEditorForm::MeterYToLevel(int Y) const {
+  const int p = std::clamp(MasterMeter.Height() - Y, 0, MasterMeter.Height());
+  return static_cast<float>((std::exp(std::log(MeterCurveBase) * p / MeterCurveRows) - 1) /
+                            (MeterCurveBase - 1));
+}
+
+void TSynthEditorForm::MeterMouse(int Y, bool Down) {
+  const float level = MeterYToLevel(Y);
+  char text[64];
+  std::snprintf(text, sizeof text, "^^%d%% (%.1fdB)^Click to set noise threshold",
+                static_cast<int>(std::lround(level * 100)), static_cast<double>(GainToDB(level)));
+  PlugIn.SendHint(text);
+  if (Down) PlugIn.SetNoiseThreshold(std::min(level, 1.0f));
+}
+
+void TSynthEditorForm::SetMeterTiming(int TickMs) {
+  (void)TickMs;
+  MasterMeter.Reset();
+}
+
+void TSynthEditorForm::ShowPeaks(float Left, float Right) {
+  const std::array<float, 2> holds = {Left, Right};
+  for (int c = 0; c < 2; ++c) {
+    const float v = holds[static_cast<std::size_t>(c)];
+    // Nothing measured since the last tick raises nothing.
+    if (v < 0) continue;
+    MasterMeter.SetLevel(
+        c, static_cast<int>(std::lround(std::log1p(41.0 * v) / std::log(MeterCurveBase) * MeterFullScale)));
+  }
+  MasterMeter.UpdateAndDecay();
+}
+
+}  // namespace orv
