@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/forms/application.h"
+#include "plugin/editor_form.h"
 #include "plugin/plug_module.h"
 #include "plugin/test_plug.h"
 
@@ -11,7 +12,7 @@ extern "C" __declspec(dllexport) orv::TPellixPlug* ORV_PLUGCALL
     CreatePlugInstance(orv::TPellixPlugHost* Host, orv::TPlugWord Tag) {
   if (!Host) return nullptr;
   try {
-    return std::make_unique<orv::TTestPlug>(Tag, *Host).release();
+    return std::make_unique<orv::TTestPlug>(Tag, *Host, orv::MakeSynthEditorForm).release();
   } catch (...) {
     orv::Application().HandleException(nullptr);
     return nullptr;

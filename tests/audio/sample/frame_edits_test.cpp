@@ -179,6 +179,10 @@ TEST(FrameEdits, LengthsThatCannotBeHeldAreRefusedAndChangeNothing) {
 }
 
 TEST(FrameEdits, ClipboardGoesThroughTheInstalledHooks) {
+  // Whatever hooks an earlier test of this program installed (the plug-in installs the system
+  // clipboard's) are put back afterwards.
+  const auto installed = WAVClipboard;
+  WAVClipboard = {};
   auto s = MakeSample(1, Ramp(10));
   EXPECT_EQ(s->LoadFromClipboard(), NoClipboardWAV);
   int copied = -1;
@@ -188,7 +192,7 @@ TEST(FrameEdits, ClipboardGoesThroughTheInstalledHooks) {
   s->DeleteRange(2, 4, true);
   EXPECT_EQ(copied, 304);
   EXPECT_EQ(s->Length(), 7);
-  WAVClipboard = {};
+  WAVClipboard = installed;
 }
 
 }  // namespace
