@@ -106,6 +106,7 @@ class Parser {
   // --- expressions
   Expr Expression();
   Expr SimpleExpression();
+  Expr ShortCircuit(const Expr& Left, bool IsOr, Expr (Parser::*Operand)());
   Expr Term();
   Expr Factor();
   Expr Designator(const Symbol& Sym, bool ForWriting);

@@ -467,6 +467,34 @@ Expr Parser::Expression() {
   return Binary(op, left, right);
 }
 
+// `or` and `and` of Booleans: the right operand runs only when the left one does not decide (True
+// decides `or`, False decides `and`); a constant left operand decides while compiling, and the right
+// operand's code goes again.
+Expr Parser::ShortCircuit(const Expr& Left, bool IsOr, Expr (Parser::*Operand)()) {
+  const std::string name = IsOr ? "'or'" : "'and'";
+  const Expr l = Value(Left);
+  const int mark = Here();
+  if (l.K == Expr::Const) {
+    const Expr r = (this->*Operand)();
+    if (r.T->Kind != Base::Boolean) Fail(name + " needs two Booleans or two integers");
+    if ((l.I != 0) == IsOr) {
+      Out_->Instrs.resize(mark), Out_->Lines.resize(mark);
+      return Left;
+    }
+    return r;
+  }
+  Expr t = Temp(BooleanType());
+  StoreInto(t.Slot, false, l);
+  const int jump = Emit(IsOr ? Op::JmpT : Op::JmpF, t.Slot, 0);
+  const Expr r = (this->*Operand)();
+  if (r.T->Kind != Base::Boolean)
+    Fail(name + " needs two Booleans or two integers, not Boolean and " + TypeName(r.T));
+  StoreInto(t.Slot, false, r);
+  PatchTo(jump, Here());
+  t.Writer = -1;
+  return t;
+}
+
 Expr Parser::SimpleExpression() {
   Expr left;
   if (Tok_.Kind == Tok::Minus || Tok_.Kind == Tok::Plus) {
@@ -480,29 +508,7 @@ Expr Parser::SimpleExpression() {
     const Tok op = Tok_.Kind;
     Advance();
     if (op == Tok::Or && left.T->Kind == Base::Boolean) {
-      // Short-circuit: the right side runs only when the left is False.
-      const Expr l = Value(left);
-      const int mark = Here();
-      if (l.K == Expr::Const) {
-        const Expr r = Term();
-        if (r.T->Kind != Base::Boolean) Fail("'or' needs two Booleans or two integers");
-        if (l.I) {
-          Out_->Instrs.resize(mark), Out_->Lines.resize(mark);
-          continue;
-        }
-        left = r;
-        continue;
-      }
-      Expr t = Temp(BooleanType());
-      StoreInto(t.Slot, false, l);
-      const int jump = Emit(Op::JmpT, t.Slot, 0);
-      const Expr r = Term();
-      if (r.T->Kind != Base::Boolean)
-        Fail("'or' needs two Booleans or two integers, not Boolean and " + TypeName(r.T));
-      StoreInto(t.Slot, false, r);
-      PatchTo(jump, Here());
-      t.Writer = -1;
-      left = t;
+      left = ShortCircuit(left, true, &Parser::Term);
       continue;
     }
     left = Binary(op, left, Term());
@@ -517,28 +523,7 @@ Expr Parser::Term() {
     const Tok op = Tok_.Kind;
     Advance();
     if (op == Tok::And && left.T->Kind == Base::Boolean) {
-      const Expr l = Value(left);
-      const int mark = Here();
-      if (l.K == Expr::Const) {
-        const Expr r = Factor();
-        if (r.T->Kind != Base::Boolean) Fail("'and' needs two Booleans or two integers");
-        if (!l.I) {
-          Out_->Instrs.resize(mark), Out_->Lines.resize(mark);
-          continue;
-        }
-        left = r;
-        continue;
-      }
-      Expr t = Temp(BooleanType());
-      StoreInto(t.Slot, false, l);
-      const int jump = Emit(Op::JmpF, t.Slot, 0);
-      const Expr r = Factor();
-      if (r.T->Kind != Base::Boolean)
-        Fail("'and' needs two Booleans or two integers, not Boolean and " + TypeName(r.T));
-      StoreInto(t.Slot, false, r);
-      PatchTo(jump, Here());
-      t.Writer = -1;
-      left = t;
+      left = ShortCircuit(left, false, &Parser::Factor);
       continue;
     }
     left = Binary(op, left, Factor());
