@@ -71,18 +71,6 @@ class TAreaSelector : public TSelector {
   bool HasArea_ = false;
 };
 
-// The maximum recording time: its mouse area reaches past its two digits on every side, and the
-// digits are still painted in its own bounds.
-class TRecTimeWheel : public TDigiWheel {
- protected:
-  void Paint() override {
-    const TRect area = GetClientRect();
-    ClientRectRef() = TRect{0, 0, Width(), Height()};
-    TDigiWheel::Paint();
-    ClientRectRef() = area;
-  }
-};
-
 class TSynthEditorForm final : public TForm, public TPlugEditorLink {
  public:
   explicit TSynthEditorForm(TTestPlug& Plug);
@@ -96,7 +84,7 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
   TQuickBtn LoopBtn, PlayBtn, RecBtn;
   TAreaSelector RecModeSel;
   TQuickBtn RecResetBtn;
-  TRecTimeWheel RecMaxTimeSelect;
+  TDigiWheel RecMaxTimeSelect;  // its mouse area reaches past its two digits on every side
   TQuickBtn FileMenuBtn, FormatMenuBtn, EditMenuBtn, ToolsMenuBtn, RegionsMenuBtn, ViewMenuBtn, SnapMenuBtn,
       SelectMenuBtn, ZoomMenuBtn;
   TAreaQuickBtn UndoBtn, NormalizeBtn, TrimNoiseBtn, FadeInBtn, FadeOutBtn, StretchBtn, ScriptBtn, ReverbBtn,

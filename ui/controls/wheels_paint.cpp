@@ -117,7 +117,9 @@ void TCustomNumWheel::PaintText(TCanvas& Target, TRect R) {
 }
 
 void TCustomNumWheel::Paint() {
-  TRect r = GetClientRect();
+  // The control's own rectangle: hot sides widen the client rectangle for the mouse only, and a
+  // frame drawn there would fall outside what the control can paint.
+  TRect r{0, 0, Width(), Height()};
   PaintFrame(Canvas(), r);
   PaintText(Canvas(), r);
 }
@@ -150,7 +152,7 @@ void TDigiWheel::SetPressed(bool Pressed) {
 
 void TDigiWheel::PaintDigits(HDC DC, TCanvas& Target) {
   TDIBmp& strip = BmpList_->Glyph();
-  TRect r = GetClientRect();
+  TRect r{0, 0, Width(), Height()};  // as for the number wheel: not the mouse's wider client rectangle
   if (Height() != BmpList_->DefaultHeight) {
     if (Options() & wwBorder) {
       TColorShades parent;
