@@ -7,6 +7,7 @@
 #include "audio/base/float_math.h"
 #include "editor/frame/view_paint_pass_win.h"
 #include "editor/frame/vol_map.h"
+#include "platform/forms/saved_dc.h"
 #include "ui/controls/quick_controls.h"
 #include "ui/graphics/dibmp.h"
 #include "ui/scopes/wav_scope.h"
@@ -35,21 +36,6 @@ constexpr int MaxGridLines = 16384;
 bool IsOverlay(const TMEnvEditorCore& E) {
   return E.GetSample() && E.GetEnvelope() && dynamic_cast<const TVolMap*>(E.GetEnvelope()) != nullptr;
 }
-
-// Keeps a device context's state for a scope.
-class TSavedDC {
- public:
-  explicit TSavedDC(HDC DC) : DC_(DC), Saved_(DC ? SaveDC(DC) : 0) {}
-  TSavedDC(const TSavedDC&) = delete;
-  TSavedDC& operator=(const TSavedDC&) = delete;
-  ~TSavedDC() {
-    if (DC_) RestoreDC(DC_, Saved_);
-  }
-
- private:
-  HDC DC_;
-  int Saved_;
-};
 
 }  // namespace
 

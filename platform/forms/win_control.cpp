@@ -8,6 +8,7 @@
 #include "platform/forms/control_canvas.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/saved_dc.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/system_colors.h"
 #include "platform/forms/win_text.h"
@@ -49,19 +50,6 @@ TWinControl& KeyRoot(TWinControl& Control) {
   if (TForm* form = GetParentForm(Control)) return *form;
   return *TopControl(Control);
 }
-
-// A saved device context state, restored on every path.
-class TSavedDC {
- public:
-  explicit TSavedDC(HDC DC) : DC_(DC), Saved_(SaveDC(DC)) {}
-  TSavedDC(const TSavedDC&) = delete;
-  TSavedDC& operator=(const TSavedDC&) = delete;
-  ~TSavedDC() { RestoreDC(DC_, Saved_); }
-
- private:
-  HDC DC_;
-  int Saved_;
-};
 
 // BeginPaint and its EndPaint, so that a failed paint still validates the window and is not repeated
 // for ever.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/application.h"
+#include "platform/forms/saved_dc.h"
 #include "platform/forms/system_colors.h"
 #include "ui/base/window_utils.h"
 
@@ -13,19 +14,6 @@ namespace {
 // The press point in bar coordinates, and whether the press has become a drag.
 TPoint DragPress;
 bool DragMoving = false;
-
-// Saves a device context's state for a scope.
-class TSavedDC {
- public:
-  explicit TSavedDC(HDC DC) : DC_(DC), Saved_(SaveDC(DC)) {}
-  TSavedDC(const TSavedDC&) = delete;
-  TSavedDC& operator=(const TSavedDC&) = delete;
-  ~TSavedDC() { RestoreDC(DC_, Saved_); }
-
- private:
-  HDC DC_;
-  int Saved_;
-};
 
 }  // namespace
 

@@ -4,23 +4,11 @@
 
 #include "platform/forms/control_canvas.h"
 #include "platform/forms/drop_target.h"
+#include "platform/forms/saved_dc.h"
 
 namespace orv {
 
 namespace {
-
-// Saves a device context's state for a scope.
-class TSaveDC {
- public:
-  explicit TSaveDC(HDC DC) : DC_(DC), Saved_(SaveDC(DC)) {}
-  TSaveDC(const TSaveDC&) = delete;
-  TSaveDC& operator=(const TSaveDC&) = delete;
-  ~TSaveDC() { RestoreDC(DC_, Saved_); }
-
- private:
-  HDC DC_;
-  int Saved_;
-};
 
 void OffsetOrigin(HDC DC, int DX, int DY) {
   POINT origin;
@@ -83,7 +71,7 @@ void TQuickGraphicControl::PaintNow() {
   RECT clip;
   if (GetClipBox(dc, &clip) != NULLREGION) {
     if (!(QuickFlags & qfDoubleBuffered)) {
-      const TSaveDC saved(dc);
+      const TSavedDC saved(dc);
       OffsetOrigin(dc, Left(), Top());
       if (IntersectClipRect(dc, 0, 0, Width(), Height()) != NULLREGION) {
         const TCanvasScope scope(Canvas(), dc);
@@ -125,7 +113,7 @@ void TQuickGraphicControl::DrawParentBackground(const TRect& Area, TDIB& Image) 
            Canvas().Handle(), Area.Left, Area.Top, SRCCOPY);
   } else if (Parent()) {
     HDC dc = Image.GetDC();
-    const TSaveDC saved(dc);
+    const TSavedDC saved(dc);
     IntersectClipRect(dc, 0, 0, Width(), Height());
     OffsetOrigin(dc, -Left(), -Top());
     Parent()->PaintWindow(dc);
@@ -176,7 +164,7 @@ void TQuickWinControl::PaintWithChildren(HDC DC) {
   GetClipBox(DC, &clip);
   std::vector<TControl*> children;
   {
-    const TSaveDC saved(DC);
+    const TSavedDC saved(DC);
     for (int i = 0; i < ControlCount(); ++i) {
       TControl& child = Controls(i);
       if (!child.Visible() || dynamic_cast<TWinControl*>(&child)) continue;
@@ -189,7 +177,7 @@ void TQuickWinControl::PaintWithChildren(HDC DC) {
     if (GetClipBox(DC, &left) != NULLREGION) PaintWindow(DC);
   }
   for (TControl* child : children) {
-    const TSaveDC saved(DC);
+    const TSavedDC saved(DC);
     OffsetOrigin(DC, child->Left(), child->Top());
     IntersectClipRect(DC, 0, 0, child->Width(), child->Height());
     child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
