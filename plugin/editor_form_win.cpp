@@ -80,6 +80,7 @@ TSynthEditorForm::TSynthEditorForm(TTestPlug& Plug) : PlugIn(Plug) {
                   &FadeInBtn,   &FadeOutBtn,    &StretchBtn,  &ScriptBtn,    &ReverbBtn,      &BlurBtn,
                   &EqualizeBtn, &AddMarkerBtn,  &SliceUpBtn,  &TuneLoopBtn,  &SaveAsBtn,      &DragBtn};
   PlaceControls();
+  WAVEditor.BuildCommandMenus();
   SkinControls();
   WireEvents();
 
@@ -346,8 +347,15 @@ void TSynthEditorForm::UpdateInfoLabels() {
 // ---- Menus ------------------------------------------------------------------------------------------
 
 TMenuItem* TSynthEditorForm::OptionsRootOf(const TComponent* Control) const {
-  // The frame's submenus that exist so far; the others show the whole menu until they come.
-  if (Control == &VisBtn) return WAVEditor.DisSetMenu;
+  const std::pair<const TComponent*, TMenuItem*> roots[] = {
+      {&FileMenuBtn, WAVEditor.FileMenu},       {&FormatMenuBtn, WAVEditor.FormatMenu},
+      {&EditMenuBtn, WAVEditor.EditMenu},       {&ToolsMenuBtn, WAVEditor.ToolsMenu},
+      {&RegionsMenuBtn, WAVEditor.RegionsMenu}, {&ViewMenuBtn, WAVEditor.ViewMenu},
+      {&SnapMenuBtn, WAVEditor.SnapMenu},       {&SelectMenuBtn, WAVEditor.SelectMenu},
+      {&ZoomMenuBtn, WAVEditor.ZoomMenu},       {&UndoBtn, WAVEditor.UndoHistMenu},
+      {&VisBtn, WAVEditor.DisSetMenu}};
+  for (const auto& [control, root] : roots)
+    if (control == Control) return root;
   return nullptr;
 }
 

@@ -129,6 +129,105 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void PtArpMenuClick(int Arp);
   void PtSusMenuClick(int Marker);
 
+  // ---- The sample menu ------------------------------------------------------------------------
+  // The editor's commands live in the layer above the frame. An owner that offers them calls
+  // `BuildCommandMenus` once after construction: it fills `WAVOptionsMenu`, `RegionMenu` and
+  // `EnvOptionsMenu`. Until then the pointers below are null.
+  void BuildCommandMenus();
+  // The submenus of `WAVOptionsMenu`; an owner narrows the menu to one of them.
+  TQuickMenuItem* FileMenu = nullptr;
+  TQuickMenuItem* FormatMenu = nullptr;
+  TQuickMenuItem* EditMenu = nullptr;
+  TQuickMenuItem* ToolsMenu = nullptr;
+  TQuickMenuItem* RegionsMenu = nullptr;
+  TQuickMenuItem* ViewMenu = nullptr;
+  TQuickMenuItem* SnapMenu = nullptr;
+  TQuickMenuItem* SelectMenu = nullptr;
+  TQuickMenuItem* ZoomMenu = nullptr;
+  // Items that the menu's pop-up handler and the owner's buttons reach across submenus.
+  TQuickMenuItem* LastFilesMenu = nullptr;
+  TQuickMenuItem* SaveRegionsMenu = nullptr;
+  TQuickMenuItem* WAVPropMenu = nullptr;
+  TQuickMenuItem* WAV16IMenu = nullptr;
+  TQuickMenuItem* WAV32FMenu = nullptr;
+  TQuickMenuItem* WAVMonoMenu = nullptr;
+  TQuickMenuItem* WAVStereoMenu = nullptr;
+  TQuickMenuItem* UndoMenu = nullptr;
+  TQuickMenuItem* UndoBackMenu = nullptr;
+  TQuickMenuItem* UndoHistMenu = nullptr;
+  TQuickMenuItem* NoAudioUndoMenu = nullptr;
+  TQuickMenuItem* WCopyMenu = nullptr;
+  TQuickMenuItem* WDelMenu = nullptr;
+  TQuickMenuItem* WPasteMenu = nullptr;
+  TQuickMenuItem* WRPasteMenu = nullptr;
+  TQuickMenuItem* WMPasteMenu = nullptr;
+  TQuickMenuItem* WSPasteMenu = nullptr;
+  TQuickMenuItem* WTrimMenu = nullptr;
+  TQuickMenuItem* DelAfterLoopMenu = nullptr;
+  TQuickMenuItem* MixVolMapMenu = nullptr;
+  TQuickMenuItem* CancelVolMapMenu = nullptr;
+  TQuickMenuItem* VolMapAddPointsMenu = nullptr;
+  TQuickMenuItem* VolMapAddPointsRMenu = nullptr;
+  TQuickMenuItem* VolMapFlipMenu = nullptr;
+  TQuickMenuItem* NormalizeMenu = nullptr;
+  TQuickMenuItem* SwapChanMenu = nullptr;
+  TQuickMenuItem* LeftToMonoMenu = nullptr;
+  TQuickMenuItem* RightToMonoMenu = nullptr;
+  TQuickMenuItem* MonoIfMonoMenu = nullptr;
+  TQuickMenuItem* GateNoiseMenu = nullptr;
+  TQuickMenuItem* TrimNoiseMenu = nullptr;
+  TQuickMenuItem* FadeInMenu = nullptr;
+  TQuickMenuItem* FadeOutMenu = nullptr;
+  TQuickMenuItem* DeclickInMenu = nullptr;
+  TQuickMenuItem* DeclickOutMenu = nullptr;
+  TQuickMenuItem* AutoMediumMenu = nullptr;
+  TQuickMenuItem* LoopToolMenu = nullptr;
+  TQuickMenuItem* BlurMenu = nullptr;
+  TQuickMenuItem* StretchMenu = nullptr;
+  TQuickMenuItem* ReverbMenu = nullptr;
+  TQuickMenuItem* EqualizeMenu = nullptr;
+  TQuickMenuItem* RunScriptMenu = nullptr;
+  TQuickMenuItem* DelRegionsMenu = nullptr;
+  TQuickMenuItem* RenameRegionsMenu = nullptr;
+  TQuickMenuItem* SelPrevRegionMenu = nullptr;
+  TQuickMenuItem* SelNextRegionMenu = nullptr;
+  TQuickMenuItem* ViewGradientMenu = nullptr;
+
+  // ---- Settings, folders and recent files (editor/commands/settings_win.cpp) ------------------
+  void LoadSaveSettings(bool Save);
+  void UpdateRecentFiles();
+  void FileMenuClick(TMenuItem& Sender);
+  void RecentFileClick(TMenuItem& Sender);
+
+  // ---- Envelope states (editor/commands/envelope_states_win.cpp) -------------------------------
+  void BuildEnvOptionsMenu();
+  void FlipMenuClick(TMenuItem& Sender);
+
+  // ---- Sample files (editor/commands/sample_files_win.cpp) -------------------------------------
+  void BuildFileMenu(TMenuItem& Menu);
+  void LoadSampleFile(const std::string& FileName);
+
+  // ---- Format and edit commands (editor/commands/edit_commands_win.cpp) ------------------------
+  void BuildFormatMenu(TMenuItem& Menu);
+  void BuildEditMenu(TMenuItem& Menu);
+  void DelRegionsMenuClick(TMenuItem& Sender);
+  void WDelMenuClick(TMenuItem& Sender);
+
+  // ---- Processes and slicing (editor/commands/processes_win.cpp) -------------------------------
+  void BuildToolsMenu(TMenuItem& Menu);
+  void SelLeftMenuClick(TMenuItem& Sender);
+  void SelPrevRegionMenuClick(TMenuItem& Sender);
+
+  // ---- Regions, markers and view menus (editor/commands/view_menus_win.cpp) --------------------
+  void BuildRegionsMenu(TMenuItem& Menu);
+  void BuildViewMenu(TMenuItem& Menu);
+  void BuildSnapMenu(TMenuItem& Menu);
+  void BuildSelectMenu(TMenuItem& Menu);
+  void BuildZoomMenu(TMenuItem& Menu);
+  void BuildRegionMenu();
+  void WAVOptionsMenuPopup();
+  void AddRegion(int EntryKind, bool AskName, bool Toggle);
+
   // ---- The scroller ---------------------------------------------------------------------------
   void TimeScrollerSetKnobWidth(int& KnobWidth) const;
 

@@ -1,0 +1,8 @@
+#include "editor/frame/env_editor.h"
+
+namespace orv {
+
+void TMEnvEditor::BuildFileMenu(TMenuItem& Menu) { (void)Menu; }
+void TMEnvEditor::LoadSampleFile(const std::string& FileName) { (void)FileName; }
+
+}  // namespace orv
