@@ -19,4 +19,17 @@ void TMEnvEditor::AddRegion(int EntryKind, bool AskName, bool Toggle) {
   (void)Toggle;
 }
 
+void TMEnvEditor::ScrollToTime(bool Center, double Time) {
+  (void)Center;
+  (void)Time;
+}
+void TMEnvEditor::FrameMouseWheel(TObject& Sender, TShiftState Shift, int WheelDelta, TPoint MousePos,
+                                  bool& Handled) {
+  (void)Sender;
+  (void)Shift;
+  (void)WheelDelta;
+  (void)MousePos;
+  (void)Handled;
+}
+
 }  // namespace orv

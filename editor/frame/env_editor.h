@@ -227,6 +227,9 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void BuildRegionMenu();
   void WAVOptionsMenuPopup();
   void AddRegion(int EntryKind, bool AskName, bool Toggle);
+  // Keeps a moving time, such as the play position, in view.
+  void ScrollToTime(bool Center, double Time);
+  void FrameMouseWheel(TObject& Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
 
   // ---- The scroller ---------------------------------------------------------------------------
   void TimeScrollerSetKnobWidth(int& KnobWidth) const;
