@@ -1,7 +1,6 @@
-#include "editor/commands/menu_table.h"
-
 #include <string>
 
+#include "editor/commands/menu_table.h"
 #include "platform/forms/keys.h"
 
 namespace orv {
@@ -15,7 +14,8 @@ TQuickMenuItem* AddMenuRows(TMEnvEditor& Editor, TMenuItem& Parent, std::span<co
         (Editor.*click)(static_cast<TMenuItem&>(Sender));
       };
     }
-    TQuickMenuItem& item = AddQuickMenuItem(Parent, Parent.Count(), std::string(row.Caption), std::move(onClick));
+    TQuickMenuItem& item =
+        AddQuickMenuItem(Parent, Parent.Count(), std::string(row.Caption), std::move(onClick));
     item.SetTag(row.Tag);
     if (!row.ShortCut.empty()) item.SetShortCut(TextToShortCut(row.ShortCut));
     if (!row.Hint.empty()) item.SetHint(std::string(row.Hint));
