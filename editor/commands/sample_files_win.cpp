@@ -4,5 +4,6 @@ namespace orv {
 
 void TMEnvEditor::BuildFileMenu(TMenuItem& Menu) { (void)Menu; }
 void TMEnvEditor::LoadSampleFile(const std::string& FileName) { (void)FileName; }
+void TMEnvEditor::StartDragOut(const std::string& Folder) { (void)Folder; }
 
 }  // namespace orv

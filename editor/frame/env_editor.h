@@ -206,6 +206,8 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   // ---- Sample files (editor/commands/sample_files_win.cpp) -------------------------------------
   void BuildFileMenu(TMenuItem& Menu);
   void LoadSampleFile(const std::string& FileName);
+  // Drags the selection, or the whole sample, out as a file written into Folder.
+  void StartDragOut(const std::string& Folder);
 
   // ---- Format and edit commands (editor/commands/edit_commands_win.cpp) ------------------------
   void BuildFormatMenu(TMenuItem& Menu);
