@@ -98,6 +98,8 @@ bool THostWindow::Open(std::string& Error) {
   RegisterClassExW(&wc);
   wc.lpfnWndProc = HintBarProc;
   wc.lpszClassName = HintBarClass;
+  // Its text and progress are laid out over its whole width: every new size paints all of it.
+  wc.style = CS_HREDRAW | CS_VREDRAW;
   RegisterClassExW(&wc);
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = EditorClass;
