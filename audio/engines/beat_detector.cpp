@@ -1,0 +1,117 @@
+// The detector object and its analysis: the work copy and the band levels per analysis frame.
+#include "audio/engines/beat_detector.h"
+
+#include <cmath>
+
+#include "audio/base/progress.h"
+#include "audio/dsp/fft.h"
+#include "audio/dsp/highpass.h"
+#include "platform/sigprims/sigprims.h"
+
+namespace orv {
+namespace {
+
+// Every part of the source, the frames copied.
+constexpr TWAVAssignParts CopyEverything = saNames | saTitles | saRate | saLoop | saRegions | saTempo |
+                                           saKeyInfo | saLoadOptions | saFlags | saCopyData;
+constexpr int ResampleQuality = 2;
+constexpr int BeatFFTOrder = 7;  // 2^7 = BeatWindowSize points
+static_assert(1 << BeatFFTOrder == BeatWindowSize);
+
+// Four passes of a two-pole high-pass take the rumble and the DC out of the work copy, so that the
+// low band sees the body of a kick rather than its offset.
+constexpr int HighPassPasses = 4;
+constexpr float HighPassCoef = 9.134e-5f;
+constexpr float HighPassDamp = 0.96f;
+
+// Bins of a BeatWindowSize-point transform at the analysis rate: bin i is i x 344.53 Hz.
+constexpr int LowFirstBin = 1;
+constexpr int LowBins = 5;                                  // 1 .. 5
+constexpr int HighBins = BeatWindowSize / 2 - 1 - LowBins;  // 6 .. 63
+constexpr int MeasuredBins = LowBins + HighBins;
+
+}  // namespace
+
+TBeatDetector::TBeatDetector() = default;
+
+TBeatDetector::~TBeatDetector() { Clear(); }
+
+void TBeatDetector::Clear() {
+  Source = nullptr;
+  Work.FreeData();
+  Slices.clear();
+  Strength.clear();
+  Bands.clear();
+  FrameCount = 0;
+}
+
+void TBeatDetector::Analyse(TWAVSample& Sample) {
+  Clear();
+  Source = &Sample;
+  if (Sample.Length() == 0) return;
+  DoProgress(this, 0, 0);
+  try {
+    // A sample without a rate is taken to be at the analysis rate.
+    const int rate = Sample.SampleRate() > 0 ? Sample.SampleRate() : AnalysisRate;
+    RateRatio = static_cast<float>(rate) / AnalysisRate;
+
+    Work.Assign(Sample, CopyEverything);
+    PeakLevel = Work.Normalize(0, Work.Length() - 1, 1.0f, false);
+    Work.ConvertFormat(1, sfFloat32, false, false);
+    if (Work.SampleRate() != rate) Work.SetSampleRate(rate, 0);
+    Work.SetSampleRate(AnalysisRate, ResampleQuality);
+
+    THighPass2 filter{.Coef = HighPassCoef, .Damp = HighPassDamp};
+    float* values = Work.WritableValues<float>().data();
+    for (int pass = 0; pass < HighPassPasses; ++pass) {
+      ResetHighPass(filter);
+      RunHighPass(filter, values, values, Work.Length());
+    }
+    MeasureBands();
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+void TBeatDetector::MeasureBands() {
+  TFFT fft;
+  fft.Init(BeatFFTOrder, FFTSingle, SigHintFast, FFTNoDivByAny);
+  fft.AllocWorkBuffer();
+  const TFFTBuffer frame = fft.AllocBuffer();
+  if (!fft.HasSpec() || !frame) throw EOutOfMemory();
+
+  // Every frame reads BeatWindowSize values from its start; the last ones reach into appended zeros.
+  const std::int64_t frames =
+      (static_cast<std::int64_t>(Work.Length()) + BeatWindowSize + AnalysisHop - 1) / AnalysisHop;
+  const std::int64_t needed = (frames - 1) * AnalysisHop + BeatWindowSize;
+  if (needed > MarkerEnd) throw EOutOfMemory();
+  FrameCount = static_cast<int>(frames);
+  Bands.assign(FrameCount, TBDBands{});
+  if (needed > Work.Length())
+    Work.InsertFrames(Work.Length(), static_cast<int>(needed - Work.Length()), true);
+
+  const float* work = Work.Values<float>().data();
+  float* x = frame.Singles().data();
+  float power[MeasuredBins];
+  const TSigPrimsProcs& sig = SigPrimsProcs;
+  for (int j = 0; j < FrameCount; ++j) {
+    DoProgress(this, j, FrameCount - 1);
+    sig.ippsMul_32f(work + static_cast<std::ptrdiff_t>(j) * AnalysisHop, BeatWindow.data(), x,
+                    BeatWindowSize);
+    fft.Forward(x, x);
+    // The packed spectrum holds bin i's real and imaginary parts at 2i - 1 and 2i.
+    sig.ippsMagnitude_32fc(reinterpret_cast<const SigComplex32*>(x + 2 * LowFirstBin - 1), power,
+                           MeasuredBins);
+    sig.ippsMulC_32f_I(BeatWindowNorm, power, MeasuredBins);
+    sig.ippsSqr_32f(power, power, MeasuredBins);
+    float low = 0.0f;
+    float high = 0.0f;
+    sig.ippsSum_32f(power, LowBins, &low, SigHintAccurate);
+    sig.ippsSum_32f(power + LowBins, HighBins, &high, SigHintAccurate);
+    Bands[j] = {std::sqrt(low / LowBins), std::sqrt(high / HighBins)};
+  }
+  Work.FreeData();
+}
+
+}  // namespace orv
