@@ -386,6 +386,37 @@ TEST_F(ProcessCommands, AutoSlicingReplacesTheRegionsByMarkersAndCountsThem) {
   EXPECT_EQ(Sample.Regions[0].Name, "old");
 }
 
+TEST_F(ProcessCommands, EnvelopeItemsAddPointsAndRenderOrCancelOnlyAChangedEnvelope) {
+  AttachSample(44100, 44100, 1, sfFloat32);
+  Fill(Sample, [](int, int) { return 0.25; });
+  Sample.AddRegion({}, 20000, 29999);
+  Editor.SelectVolMap(1);
+  TVolMap& volume = *Editor.GetVolMap(1);
+  const std::size_t points = volume.Points.size();
+  SelectFrames(1000, 3000);
+  Press(Tool("Add points at selection"));
+  EXPECT_EQ(volume.Points.size(), points + 3);
+  Press(Tool("Add points at regions"));
+  EXPECT_EQ(volume.Points.size(), points + 6);
+
+  const int undoCount = Editor.GetUndoCount();
+  Press(Tool("Mixdown envelope"));
+  Press(Tool("Cancel envelope"));
+  EXPECT_EQ(Editor.GetUndoCount(), undoCount) << "a flat envelope has nothing to render or cancel";
+
+  volume.Points[volume.Points.size() - 3].Value = 1.0f;  // gain 2 at the region's middle
+  volume.Changed();
+  Press(Tool("Cancel envelope"));
+  EXPECT_EQ(UndoCaption(), "Undo cancel envelope");
+  EXPECT_EQ(Editor.GetVolMapsState(AllVolMaps), 2);
+
+  Editor.Undo();
+  Press(Tool("Mixdown envelope"));
+  EXPECT_EQ(UndoCaption(), "Undo process envelope");
+  EXPECT_NEAR(Sample.GetPeak(0, 999), 0.25f, 1e-6f);
+  EXPECT_NEAR(Sample.GetPeak(24990, 25010), 0.5f, 1e-3f);
+}
+
 TEST_F(ProcessCommands, TheToolsMenuHoldsItsGroupsWithTheirShortcuts) {
   std::string captions;
   for (int i = 0; i < Editor.ToolsMenu->Count(); ++i) {
