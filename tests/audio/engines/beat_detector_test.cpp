@@ -344,5 +344,48 @@ TEST(BeatDetector, MarkersReplaceRegionsButNotTheLoopAndProgressReachesTheEnd) {
   EXPECT_EQ(detector.FrameCount, 0);
 }
 
+// The onset strength of one band as the plain definition has it: each level raises the next Hold
+// entries of a row, which thus holds the largest level of the Hold frames before each frame.
+std::vector<float> PlainOnsets(const std::vector<float>& v, int hold, float decay, float floor, float a) {
+  const int count = static_cast<int>(v.size());
+  std::vector<float> d(v.size(), 0.0f);
+  float e = 0.0f;
+  for (int j = 0; j < count; ++j) {
+    float x = v[j];
+    for (int k = j + 1; k <= j + std::min(hold, count - 1 - j); ++k) d[k] = std::max(d[k], x);
+    x = std::max(x, d[j]);
+    e = x > e ? x : e * decay + x * (1.0f - decay);
+    d[j] = e;
+  }
+  float r = floor;
+  for (int j = 0; j < count; ++j) {
+    const float y = d[j];
+    d[j] = y < r ? 0.0f : (y / r - 1.0f) * a;
+    r = std::max(floor, y);
+  }
+  return d;
+}
+
+TEST(BeatDetector, StrengthsFollowTheHeldEnvelopesOfBothBands) {
+  const TTake take = Render(Patterns[2], 2);
+  TWAVSample sample;
+  Fill(sample, 1, Patterns[2].Rate, take.Values);
+  TBeatDetector detector;
+  detector.LowSensitivity = 0.7f;
+  detector.HighSensitivity = 1.3f;
+  detector.Analyse(sample);
+  detector.FindSlices();
+  std::vector<float> low, high;
+  for (const TBDBands& b : detector.Bands) low.push_back(b.Low), high.push_back(b.High);
+  const float frames = AnalysisFramesPerMs;
+  const std::vector<float> lowOnsets =
+      PlainOnsets(low, 55, std::exp(-1.0f / (frames * 15.0f)), 1e-10f / 1.8f, 0.9f * 0.7f * 5.0f);
+  const std::vector<float> highOnsets =
+      PlainOnsets(high, 41, std::exp(-1.0f / (frames * 10.0f)), 1e-10f / 20.344828f, 1.3f * 5.0f);
+  ASSERT_EQ(detector.Strength.size(), low.size());
+  for (std::size_t j = 0; j < low.size(); ++j)
+    ASSERT_EQ(detector.Strength[j], std::max(lowOnsets[j], highOnsets[j])) << "frame " << j;
+}
+
 }  // namespace
 }  // namespace orv
