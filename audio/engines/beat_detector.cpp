@@ -3,18 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "audio/base/progress.h"
 #include "audio/dsp/fft.h"
 #include "audio/dsp/highpass.h"
+#include "audio/dsp/kernels.h"
 #include "platform/sigprims/sigprims.h"
 
 namespace orv {
 namespace {
 
-// Every part of the source, the frames copied.
-constexpr TWAVAssignParts CopyEverything = saNames | saTitles | saRate | saLoop | saRegions | saTempo |
-                                           saKeyInfo | saLoadOptions | saFlags | saCopyData;
+// The work copy is made this many source frames at a time.
+constexpr int CopyPieceFrames = 4096;
 constexpr int ResampleQuality = 2;
 constexpr int BeatFFTOrder = 7;  // 2^7 = BeatWindowSize points
 static_assert(1 << BeatFFTOrder == BeatWindowSize);
@@ -75,10 +76,8 @@ void TBeatDetector::Analyse(TWAVSample& Sample) {
     const int rate = Sample.SampleRate() > 0 ? Sample.SampleRate() : AnalysisRate;
     RateRatio = static_cast<float>(rate) / AnalysisRate;
 
-    Work.Assign(Sample, CopyEverything);
-    PeakLevel = Work.Normalize(0, Work.Length() - 1, 1.0f, false);
-    Work.ConvertFormat(1, sfFloat32, false, false);
-    if (Work.SampleRate() != rate) Work.SetSampleRate(rate, 0);
+    MakeWorkCopy(Sample);
+    Work.SetSampleRate(rate, 0);
     Work.SetSampleRate(AnalysisRate, ResampleQuality);
 
     std::array<THighPass2, HighPassPasses> passes;
@@ -90,6 +89,50 @@ void TBeatDetector::Analyse(TWAVSample& Sample) {
     Clear();
     throw;
   }
+}
+
+void TBeatDetector::MakeWorkCopy(const TWAVSample& Sample) {
+  // The frames of a piece as floats: the source's own values, or Piece converted from 16 bits.
+  const int chans = Sample.NumChans();
+  std::vector<float> piece(static_cast<std::size_t>(CopyPieceFrames) * chans);
+  const auto floats = [&](int first, int count) -> const float* {
+    const std::size_t at = static_cast<std::size_t>(first) * chans;
+    if (Sample.Format() == sfFloat32) return Sample.Values<float>().data() + at;
+    Int16ToFloatScaled(Sample.Values<std::int16_t>().data() + at, piece.data(), count * chans,
+                       Int16ToFloatGain);
+    return piece.data();
+  };
+  const int length = Sample.Length();
+  const auto forEachPiece = [&](auto&& body) {
+    for (int first = 0; first < length; first += CopyPieceFrames) {
+      const int count = std::min(CopyPieceFrames, length - first);
+      body(first, count, floats(first, count));
+    }
+  };
+
+  float peak = 0.0f;
+  forEachPiece([&](int, int count, const float* values) {
+    float piecePeak = 0.0f;
+    MaxAbs(values, count * chans, piecePeak);
+    peak = MaxOfPositive(peak, piecePeak);
+  });
+  PeakLevel = peak;
+
+  Work.FreeData();
+  Work.SetFormat(1, sfFloat32);
+  if (!Work.SetLength(length, false)) throw EOutOfMemory();
+  float* out = Work.WritableValues<float>().data();
+  forEachPiece([&](int first, int count, const float* values) {
+    if (peak > 0.0f) {
+      BlockProcs.ScaleCopy(values, piece.data(), count * chans, 1.0f / peak);
+      values = piece.data();
+    }
+    if (chans == 2) {
+      BlockProcs.StereoToMonoScaled(values, out + first, count, 0.5f);
+    } else {
+      std::copy_n(values, count, out + first);
+    }
+  });
 }
 
 void TBeatDetector::MeasureBands() {

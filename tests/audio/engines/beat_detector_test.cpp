@@ -387,5 +387,41 @@ TEST(BeatDetector, StrengthsFollowTheHeldEnvelopesOfBothBands) {
     ASSERT_EQ(detector.Strength[j], std::max(lowOnsets[j], highOnsets[j])) << "frame " << j;
 }
 
+TEST(BeatDetector, AnySourceFormatAnalysesAsItsNormalisedMonoCopy) {
+  // The same take as 16-bit and float, mono and stereo, analysed directly and after the sample's own
+  // normalising and mixing to mono: the band levels agree to the bit. The peak is 0.5 in both channels
+  // at once, so that the mono copy's peak is exactly 1.0 and it is analysed as it stands.
+  TTake take = Render(Patterns[3], 1);
+  std::size_t loudest = 0;
+  for (std::size_t i = 0; i < take.Values.size(); i += 2)
+    if (std::fabs(take.Values[i]) > std::fabs(take.Values[loudest])) loudest = i;
+  const float scale = 0.5f / std::fabs(take.Values[loudest]);
+  for (float& v : take.Values) v *= scale;
+  take.Values[loudest] = take.Values[loudest + 1] = std::copysign(0.5f, take.Values[loudest]);
+  for (const TSampleFormat format : {sfInt16, sfFloat32}) {
+    for (const int chans : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "format " << int{format} << ", " << chans << " channels");
+      TWAVSample sample;
+      Fill(sample, 2, Patterns[3].Rate, take.Values);
+      sample.ConvertFormat(static_cast<std::uint8_t>(chans), format, false, false);
+      TWAVSample mono;
+      mono.Assign(sample, saRate | saCopyData);
+      const float peak = mono.Normalize(0, mono.Length() - 1, 1.0f, false);
+      mono.ConvertFormat(1, sfFloat32, false, false);
+
+      TBeatDetector direct, copied;
+      direct.Analyse(sample);
+      copied.Analyse(mono);
+      EXPECT_EQ(direct.PeakLevel, peak);
+      EXPECT_EQ(peak, 0.5f);
+      ASSERT_EQ(direct.FrameCount, copied.FrameCount);
+      for (int j = 0; j < direct.FrameCount; ++j) {
+        ASSERT_EQ(direct.Bands[j].Low, copied.Bands[j].Low) << "frame " << j;
+        ASSERT_EQ(direct.Bands[j].High, copied.Bands[j].High) << "frame " << j;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv
