@@ -2,7 +2,9 @@
 #include "audio/engines/beat_detector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "audio/base/progress.h"
