@@ -86,6 +86,10 @@ class TBeatDetector {
   TBDSlices Slices;
 
  private:
+  // Work := Sample's frames as one channel of floats scaled to a peak of 1.0 (the mean of both
+  // channels after scaling, for stereo), as Normalize and ConvertFormat make them on a copy of all of
+  // it, but without that copy; PeakLevel := the peak before scaling.
+  void MakeWorkCopy(const TWAVSample& Sample);
   // The levels of the two bands over the prepared work copy, which is freed afterwards.
   void MeasureBands();
   // Raises Strength to the onset strength of one band wherever that is larger.

@@ -27,20 +27,27 @@ struct TBandTuning {
   float Sensitivity;
 };
 
-// Row := the onset strength of the band whose levels Level gives per frame.
+// Row := the onset strength of the band whose levels Level gives per frame. Queue is scratch room
+// for Count frame numbers.
 template <class L>
-void BandOnsets(L level, int count, const TBandTuning& band, float floor, float gain,
-                std::vector<float>& row) {
+void BandOnsets(L level, int count, const TBandTuning& band, float floor, float gain, std::vector<float>& row,
+                std::vector<int>& queue) {
   row.assign(count, 0.0f);
+  queue.resize(count);
+  // The frames of the last Hold whose level no later frame reaches, from the loudest: the first one
+  // holds the largest level of the Hold frames before j.
+  int head = 0;
+  int tail = 0;
   float envelope = 0.0f;
   for (int j = 0; j < count; ++j) {
-    float x = level(j);
-    // Row[j] already holds the largest level of the Hold frames before j.
-    const int last = j + std::min(band.Hold, count - 1 - j);
-    for (int k = j + 1; k <= last; ++k) row[k] = MaxOfPositive(row[k], x);
-    x = MaxOfPositive(x, row[j]);
+    while (head < tail && queue[head] < j - band.Hold) ++head;
+    const float held = head < tail ? level(queue[head]) : 0.0f;
+    const float v = level(j);
+    const float x = MaxOfPositive(v, held);
     envelope = AbovePositive(x, envelope) ? x : envelope * band.Decay + x * (1.0f - band.Decay);
     row[j] = envelope;
+    while (head < tail && !AbovePositive(level(queue[tail - 1]), v)) --tail;
+    queue[tail++] = j;
   }
   const float least = floor / band.Weight;
   const float a = band.Sensitivity * gain;
@@ -64,10 +71,11 @@ void TBeatDetector::BandStrengths(bool high) {
       .Sensitivity = high ? HighSensitivity : LowSensitivityScale * LowSensitivity,
   };
   std::vector<float> row;
+  std::vector<int> queue;
   if (high) {
-    BandOnsets([this](int j) { return Bands[j].High; }, FrameCount, band, Floor, Sensitivity, row);
+    BandOnsets([this](int j) { return Bands[j].High; }, FrameCount, band, Floor, Sensitivity, row, queue);
   } else {
-    BandOnsets([this](int j) { return Bands[j].Low; }, FrameCount, band, Floor, Sensitivity, row);
+    BandOnsets([this](int j) { return Bands[j].Low; }, FrameCount, band, Floor, Sensitivity, row, queue);
   }
   for (int j = 0; j < FrameCount; ++j) Strength[j] = std::max(Strength[j], row[j]);
 }

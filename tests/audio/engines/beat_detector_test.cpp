@@ -344,5 +344,84 @@ TEST(BeatDetector, MarkersReplaceRegionsButNotTheLoopAndProgressReachesTheEnd) {
   EXPECT_EQ(detector.FrameCount, 0);
 }
 
+// The onset strength of one band as the plain definition has it: each level raises the next Hold
+// entries of a row, which thus holds the largest level of the Hold frames before each frame.
+std::vector<float> PlainOnsets(const std::vector<float>& v, int hold, float decay, float floor, float a) {
+  const int count = static_cast<int>(v.size());
+  std::vector<float> d(v.size(), 0.0f);
+  float e = 0.0f;
+  for (int j = 0; j < count; ++j) {
+    float x = v[j];
+    for (int k = j + 1; k <= j + std::min(hold, count - 1 - j); ++k) d[k] = std::max(d[k], x);
+    x = std::max(x, d[j]);
+    e = x > e ? x : e * decay + x * (1.0f - decay);
+    d[j] = e;
+  }
+  float r = floor;
+  for (int j = 0; j < count; ++j) {
+    const float y = d[j];
+    d[j] = y < r ? 0.0f : (y / r - 1.0f) * a;
+    r = std::max(floor, y);
+  }
+  return d;
+}
+
+TEST(BeatDetector, StrengthsFollowTheHeldEnvelopesOfBothBands) {
+  const TTake take = Render(Patterns[2], 2);
+  TWAVSample sample;
+  Fill(sample, 1, Patterns[2].Rate, take.Values);
+  TBeatDetector detector;
+  detector.LowSensitivity = 0.7f;
+  detector.HighSensitivity = 1.3f;
+  detector.Analyse(sample);
+  detector.FindSlices();
+  std::vector<float> low, high;
+  for (const TBDBands& b : detector.Bands) low.push_back(b.Low), high.push_back(b.High);
+  const float frames = AnalysisFramesPerMs;
+  const std::vector<float> lowOnsets =
+      PlainOnsets(low, 55, std::exp(-1.0f / (frames * 15.0f)), 1e-10f / 1.8f, 0.9f * 0.7f * 5.0f);
+  const std::vector<float> highOnsets =
+      PlainOnsets(high, 41, std::exp(-1.0f / (frames * 10.0f)), 1e-10f / 20.344828f, 1.3f * 5.0f);
+  ASSERT_EQ(detector.Strength.size(), low.size());
+  for (std::size_t j = 0; j < low.size(); ++j)
+    ASSERT_EQ(detector.Strength[j], std::max(lowOnsets[j], highOnsets[j])) << "frame " << j;
+}
+
+TEST(BeatDetector, AnySourceFormatAnalysesAsItsNormalisedMonoCopy) {
+  // The same take as 16-bit and float, mono and stereo, analysed directly and after the sample's own
+  // normalising and mixing to mono: the band levels agree to the bit. The peak is 0.5 in both channels
+  // at once, so that the mono copy's peak is exactly 1.0 and it is analysed as it stands.
+  TTake take = Render(Patterns[3], 1);
+  std::size_t loudest = 0;
+  for (std::size_t i = 0; i < take.Values.size(); i += 2)
+    if (std::fabs(take.Values[i]) > std::fabs(take.Values[loudest])) loudest = i;
+  const float scale = 0.5f / std::fabs(take.Values[loudest]);
+  for (float& v : take.Values) v *= scale;
+  take.Values[loudest] = take.Values[loudest + 1] = std::copysign(0.5f, take.Values[loudest]);
+  for (const TSampleFormat format : {sfInt16, sfFloat32}) {
+    for (const int chans : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "format " << int{format} << ", " << chans << " channels");
+      TWAVSample sample;
+      Fill(sample, 2, Patterns[3].Rate, take.Values);
+      sample.ConvertFormat(static_cast<std::uint8_t>(chans), format, false, false);
+      TWAVSample mono;
+      mono.Assign(sample, saRate | saCopyData);
+      const float peak = mono.Normalize(0, mono.Length() - 1, 1.0f, false);
+      mono.ConvertFormat(1, sfFloat32, false, false);
+
+      TBeatDetector direct, copied;
+      direct.Analyse(sample);
+      copied.Analyse(mono);
+      EXPECT_EQ(direct.PeakLevel, peak);
+      EXPECT_EQ(peak, 0.5f);
+      ASSERT_EQ(direct.FrameCount, copied.FrameCount);
+      for (int j = 0; j < direct.FrameCount; ++j) {
+        ASSERT_EQ(direct.Bands[j].Low, copied.Bands[j].Low) << "frame " << j;
+        ASSERT_EQ(direct.Bands[j].High, copied.Bands[j].High) << "frame " << j;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv
