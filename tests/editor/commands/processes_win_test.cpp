@@ -52,6 +52,10 @@ void ExpectValid(const TWAVSample& s, const TCommandFrame& e, const std::string&
   if (s.Loop.Start >= 0) {
     EXPECT_LT(s.Loop.End, s.Length());
   }
+  // The time base follows the length.
+  if (s.Length() > 0) {
+    EXPECT_NEAR(e.GetTimeLength(), e.FrameToTime(s.Length()), 1e-9 * e.GetTimeLength());
+  }
   if (e.SelEnd == -1) {
     EXPECT_EQ(e.SelStart, -1);
   } else {
