@@ -157,10 +157,11 @@ TEST_F(ProcessCommands, EveryToolsItemKeepsTheSampleValidAndUndoesExactly) {
         Editor.ResetUndo();
         if (selected) SelectFrames(kind.Frames / 4, std::max(kind.Frames / 2, 1));
         const TShot before = Shot(Sample, Editor);
+        const int undoCount = Editor.GetUndoCount();
         Press(*item);
         EXPECT_EQ(Depth, 0) << what;
         ExpectValid(Sample, Editor, what);
-        if (Editor.GetUndoCount() > 0) {
+        if (Editor.GetUndoCount() > undoCount) {
           Editor.Undo();
           EXPECT_TRUE(Shot(Sample, Editor) == before) << what << ": undo is not exact";
         } else {
