@@ -217,8 +217,36 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
 
   // ---- Processes and slicing (editor/commands/processes_win.cpp) -------------------------------
   void BuildToolsMenu(TMenuItem& Menu);
+  // The one-click processes of the selection, or of the whole sample, by the item's Tag.
+  void NormalizeMenuClick(TMenuItem& Sender);
+  void NormalizeRegionsMenuClick(TMenuItem& Sender);
+  void GetNoiseThresMenuClick(TMenuItem& Sender);
+  // Cuts the sample into slices at its transients, with the sensitivity of the item's Tag.
+  void AutoRoughMenuClick(TMenuItem& Sender);
+  // The part before (Tag 0) or after (Tag 1) the selection.
   void SelLeftMenuClick(TMenuItem& Sender);
+  // The region before (Tag -1) or after (Tag 1) the selected one, wrapping at both ends.
   void SelPrevRegionMenuClick(TMenuItem& Sender);
+  // The envelope items of the Tools menu.
+  void MixVolMapMenuClick(TMenuItem& Sender);
+  void CancelVolMapMenuClick(TMenuItem& Sender);
+  void VolMapAddPointsMenuClick(TMenuItem& Sender);
+  void VolMapAddPointsRMenuClick(TMenuItem& Sender);
+  void ViewNoiseBtnClick();
+  // Shows or hides the noise threshold over the waveform; the button follows.
+  void SetViewNoise(bool Show);
+  bool GetViewNoise() const { return ViewNoise; }
+  TQuickMenuItem* WGenNoiseMenu = nullptr;
+  TQuickMenuItem* RemoveDCMenu = nullptr;
+  TQuickMenuItem* ReverseMenu = nullptr;
+  TQuickMenuItem* InvertMenu = nullptr;
+  TQuickMenuItem* GateNoiseSliceMenu = nullptr;
+  TQuickMenuItem* GetNoiseThresMenu = nullptr;
+  TQuickMenuItem* AutoRoughMenu = nullptr;
+  TQuickMenuItem* AutoSharpMenu = nullptr;
+  TQuickMenuItem* NormalizeRegionsMenu = nullptr;
+  TQuickMenuItem* AmpMenu = nullptr;
+  TQuickMenuItem* SpecMatchMenu = nullptr;
 
   // ---- Regions, markers and view menus (editor/commands/view_menus_win.cpp) --------------------
   void BuildRegionsMenu(TMenuItem& Menu);
