@@ -273,8 +273,6 @@ void TMEnvEditor::WDelMenuClick(TMenuItem& Sender) {
     return;
   }
   if (!SaveAudioUndo(command.UndoName, 0)) return;
-  // Storing the undo step may have rendered the envelopes into the audio: the range is read after.
-  GetSelection(first, last);
   if (!selected && command.AppendsUnselected) {
     // The range behind the sample, as long as the sample.
     const int length = Sample->Length();
