@@ -251,7 +251,7 @@ void TMEnvEditor::WDelMenuClick(TMenuItem& Sender) {
   const TEditCommand& command = EditCommands[static_cast<std::size_t>(tag)];
   int first = 0;
   int last = 0;
-  const bool selected = GetSelection(first, last);
+  bool selected = GetSelection(first, last);
   const bool runs = [&] {
     switch (command.Needs) {
       case TEditNeeds::Nothing:
@@ -273,6 +273,8 @@ void TMEnvEditor::WDelMenuClick(TMenuItem& Sender) {
     return;
   }
   if (!SaveAudioUndo(command.UndoName, 0)) return;
+  // Storing the step stops recording first, which may still add the last recorded audio.
+  selected = GetSelection(first, last);
   if (!selected && command.AppendsUnselected) {
     // The range behind the sample, as long as the sample.
     const int length = Sample->Length();
@@ -305,12 +307,14 @@ void TMEnvEditor::WAV16IMenuClick(TMenuItem& Sender) {
   if (!Sample) return;
   const bool stereo = &Sender == WAVStereoMenu || (&Sender != WAVMonoMenu && Sample->NumChans() == 2);
   const bool int16 = &Sender == WAV16IMenu || (&Sender != WAV32FMenu && Sample->Format() == sfInt16);
-  Sender.SetChecked(true);
   if (!SaveAudioUndo("change format", 0)) return;
-  TUpdateScope update(*this, true, FormatChanges);
-  // Either way, not only upwards; float data too loud for 16 bits is scaled down rather than clipped.
-  Sample->ConvertFormat(stereo ? 2 : 1, int16 ? sfInt16 : sfFloat32, false, true);
-  SampleChanged();
+  {
+    const TUpdateScope update(*this, true, FormatChanges);
+    // Either way, not only upwards; float data too loud for 16 bits is scaled down, not clipped.
+    Sample->ConvertFormat(stereo ? 2 : 1, int16 ? sfInt16 : sfFloat32, false, true);
+    SampleChanged();
+  }
+  Sender.SetChecked(true);
 }
 
 void TMEnvEditor::DelRegionsMenuClick(TMenuItem& Sender) {

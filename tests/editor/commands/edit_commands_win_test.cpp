@@ -82,7 +82,7 @@ TEST_F(EditCommandTest, PasteWithoutSelection) {
     bool Widens;
   };
   for (const Case c :
-       {Case{&TMEnvEditor::WPasteMenu, 1300, 1000, true}, Case{&TMEnvEditor::WRPasteMenu, 1000, 0, false},
+       {Case{&TMEnvEditor::WPasteMenu, 1300, 1000, true}, Case{&TMEnvEditor::WRPasteMenu, 1000, 0, true},
         Case{&TMEnvEditor::WMPasteMenu, 1000, 0, false}}) {
     Attach(1000);
     SetClipboard(true);
@@ -99,10 +99,11 @@ TEST_F(EditCommandTest, PasteWithoutSelection) {
       EXPECT_EQ(Sample.Format(), sfFloat32);
     }
     if (c.Widens) {
-      EXPECT_LE(Editor.GetViewStart(), Editor.FrameToTime(400) + 1e-9);
+      EXPECT_LE(Editor.GetViewStart(), Editor.GetSelStart() + 1e-9);
       EXPECT_GE(Editor.GetViewEnd(), Editor.GetSelEnd() - 1e-9);
-    } else if (c.Item == &TMEnvEditor::WMPasteMenu) {
+    } else {
       EXPECT_NEAR(Editor.GetViewStart(), Editor.FrameToTime(400), 1e-9);
+      EXPECT_NEAR(Editor.GetViewEnd(), Editor.FrameToTime(600), 1e-9);
     }
   }
 }

@@ -22,7 +22,8 @@ void WritePng(const TDIB& Image, const char* Name) {
   for (int y = 0; y < Image.Height(); ++y)
     for (int x = 0; x < Image.Width(); ++x) {
       const std::uint32_t p = Image.GetPixel24(x, y);
-      for (const int shift : {16, 8, 0}) spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
+      for (const int shift : {16, 8, 0})
+        spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
     }
   const test::Bytes png = test::WritePng(spec);
   if (FILE* f = std::fopen((std::string(folder) + "/" + Name).c_str(), "wb")) {
