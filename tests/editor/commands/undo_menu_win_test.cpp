@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "../../ui/menus/menu_support.h"
 #include "audio/base/progress.h"
 #include "command_table.h"
 
@@ -87,6 +88,30 @@ TEST_F(UndoMenuTest, HistoryEntries) {
   EXPECT_EQ(entry.Hint().substr(0, 3), "|^^");
   EXPECT_GT(entry.Hint().size(), std::string("|^^^Clear").size());
   EXPECT_EQ(entry.Hint().substr(entry.Hint().size() - 6), "^Clear");
+}
+
+// From the window's undo button the history opens on its own, under its title; a click on an entry
+// goes back there once the menu has closed.
+TEST_F(UndoMenuTest, TheHistoryOnItsOwn) {
+  Press(*Editor.WClearMenu);
+  const TSampleState afterClear = StateOf(Sample, Editor);
+  Press(*Editor.WDelMenu);
+  std::string captions;
+  TQuickPopupMenu& menu = Editor.WAVOptionsMenu;
+  const bool closed = test::RunScripted(menu, 200, 200,
+                                        {[&] { return menu.WindowCount() == 1; }, test::Do([&] {
+                                           TQuickPopupMenuWindow& window = menu.Windows(0);
+                                           for (int i = 0; i < window.MenuItem().Count(); ++i)
+                                             captions += window.MenuItem().Items(i).Caption() + "|";
+                                           test::PostClickAt(window, window.MenuItem().Items(2));
+                                         }),
+                                         [] { return false; }},
+                                        Editor.UndoHistMenu);
+  test::Pump();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(captions, "-Undo history|Last reset|Clear|Delete|");
+  EXPECT_EQ(Editor.GetUndoPos(), 1);
+  EXPECT_EQ(StateDifference(StateOf(Sample, Editor), afterClear), "");
 }
 
 // With large samples excluded, an edit of more than a megabyte of audio starts the history over.
