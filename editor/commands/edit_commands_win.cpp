@@ -194,7 +194,7 @@ void TMEnvEditor::BuildEditMenu(TMenuItem& Menu) {
        .Caption = "&Paste stretch",
        .Tag = 1,
        .ShortCut = "Ctrl+Alt+V",
-       .Hint = "|Stretch the clipboard's audio to the selection and paste it"},
+       .Hint = "|Stretch or pitch the clipboard's audio, then paste it"},
       {.Caption = "-"},
       {.Item = &TMEnvEditor::WTrimMenu,
        .Caption = "T&rim",
