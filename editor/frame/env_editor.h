@@ -212,8 +212,29 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   // ---- Format and edit commands (editor/commands/edit_commands_win.cpp) ------------------------
   void BuildFormatMenu(TMenuItem& Menu);
   void BuildEditMenu(TMenuItem& Menu);
-  void DelRegionsMenuClick(TMenuItem& Sender);
+  // Enables and checks the items of "Format" and "Edit" for the sample, the clipboard and the
+  // history as they are now. Each of the two submenus runs it when it opens; the sample menu's
+  // pop-up and the shortcut handling may run it too. Every command still checks its own
+  // precondition, since a shortcut or a button may reach it with stale states.
+  void UpdateEditMenus();
+  // The undo items' captions and states and the history's entries, as part of `UpdateEditMenus`.
+  void UpdateUndoMenu();
+  // The edit commands by the Tag of their item: cut, copy, paste insert, replace and mix, trim,
+  // insert silence, delete part after loop, delete, clear and generate noise.
   void WDelMenuClick(TMenuItem& Sender);
+  // The clicked item of "16Bit int", "32Bit float", "Mono" and "Stereo" chooses its half of the
+  // format; the other half stays the sample's.
+  void WAV16IMenuClick(TMenuItem& Sender);
+  void DelRegionsMenuClick(TMenuItem& Sender);
+  void UndoMenuClick(TMenuItem& Sender);
+  void UndoBackMenuClick(TMenuItem& Sender);
+  // Fills the "Undo history" submenu as it opens.
+  void UndoHistMenuClick(TMenuItem& Sender);
+  void UndoHistItemClick(TMenuItem& Sender);
+  void NoAudioUndoMenuClick(TMenuItem& Sender);
+  TQuickMenuItem* WCutMenu = nullptr;
+  TQuickMenuItem* WSilenceMenu = nullptr;
+  TQuickMenuItem* WClearMenu = nullptr;
 
   // ---- Processes and slicing (editor/commands/processes_win.cpp) -------------------------------
   void BuildToolsMenu(TMenuItem& Menu);
