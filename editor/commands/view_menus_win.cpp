@@ -294,7 +294,8 @@ void TMEnvEditor::WAVOptionsMenuPopup() {
 }
 
 bool TMEnvEditor::HandleMenuShortCut(TShortCut Key) {
-  if (Key == scNone) return false;
+  // Without a sample the frame offers the envelope menu instead.
+  if (Key == scNone || !Sample) return false;
   UpdateSampleMenuStates();
   TMenuItem& root = WAVOptionsMenu.Items();
   // The items are looked for whether enabled or not: opening their submenus decides that.

@@ -234,7 +234,7 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void UpdateSampleMenuStates();
   // The owner's keys: the whole sample menu's states are refreshed, the submenus on the way to the
   // item open as a click would open them, and the item runs (hidden ones that take their shortcut
-  // too). False when no enabled item has that shortcut.
+  // too). False without a sample, and when no enabled item has that shortcut.
   bool HandleMenuShortCut(TShortCut Key);
   // Adds a region, marker or loop (`EntryKind`) over the selection or the view; with Toggle an equal
   // entry at the same place is removed instead, or turned into the asked kind.

@@ -488,6 +488,17 @@ TEST_F(ViewCommands, ShortcutsRefreshTheStatesFirstSoThatTheyRunOnlyWithTheirPre
   EXPECT_TRUE(Editor.HandleMenuShortCut(ShortCut('3', 0)));
   EXPECT_EQ(Editor.GetSnapKind(), skSamples);
   EXPECT_FALSE(Editor.HandleMenuShortCut(ShortCut('Q', ssCtrl | ssAlt)));
+
+  // A hidden item takes its shortcut only when it asks to.
+  int clicks = 0;
+  TQuickMenuItem& hidden = AddQuickMenuItem(*Editor.ZoomMenu, Editor.ZoomMenu->Count(), "Hidden",
+                                            [&clicks](TObject&) { ++clicks; });
+  hidden.SetShortCut(ShortCut('H', ssCtrl));
+  hidden.SetVisible(false);
+  EXPECT_FALSE(Editor.HandleMenuShortCut(ShortCut('H', ssCtrl)));
+  hidden.Flags |= qmfClickIfInvisible;
+  EXPECT_TRUE(Editor.HandleMenuShortCut(ShortCut('H', ssCtrl)));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ViewCommands, TheFramesControlsOpenTheMenuAtTheirOwnSubmenu) {
