@@ -227,19 +227,11 @@ void TMEnvEditor::UpdateSampleMenuStates() {
   Check(ViewLoopMenu, ViewLoop);
   Check(ViewScrollerAboveMenu, ViewScrollerAbove);
   Check(ViewTimeSMenu, ViewTimeS);
-  Check(NoAudioUndoMenu, NoAudioUndo);
+  // The format, paste, trim and undo items are the edit commands' own.
+  UpdateEditMenus();
 
   if (Sample) {
-    const bool isFloat = Sample->Format() == sfFloat32;
-    Check(WAV32FMenu, isFloat);
-    Check(WAV16IMenu, !isFloat);
     const bool stereo = Sample->NumChans() == 2;
-    Check(WAVMonoMenu, !stereo);
-    Check(WAVStereoMenu, stereo);
-    const bool audioOnClipboard = ClipboardHasWAV();
-    for (TQuickMenuItem* item : {WPasteMenu, WRPasteMenu, WMPasteMenu, WSPasteMenu})
-      Enable(item, audioOnClipboard);
-    Enable(WTrimMenu, selection);
     const bool mapsChanged = GetVolMapsState(15) == 0;
     Enable(MixVolMapMenu, mapsChanged);
     Enable(CancelVolMapMenu, mapsChanged);
@@ -251,7 +243,6 @@ void TMEnvEditor::UpdateSampleMenuStates() {
     Enable(VolMapFlipMenu, edited && mapsChanged);
     Enable(DelRegionsMenu, regions || loop);
     Enable(RenameRegionsMenu, regions);
-    Enable(DelAfterLoopMenu, loop);
     Enable(LoopToolMenu, Sample->Length() > 0);
     for (TQuickMenuItem* item : {SwapChanMenu, LeftToMonoMenu, RightToMonoMenu, MonoIfMonoMenu})
       Enable(item, stereo);
@@ -264,16 +255,6 @@ void TMEnvEditor::UpdateSampleMenuStates() {
     Check(SpecNatViewMenu, SpecNatView);
   }
 
-  std::string undoText, backText;
-  GetUndoCaptions(undoText, backText);
-  if (UndoMenu) {
-    UndoMenu->SetCaption(undoText.empty() ? "Undo" : undoText);
-    UndoMenu->SetEnabled(!undoText.empty());
-  }
-  if (UndoBackMenu) {
-    UndoBackMenu->SetCaption(backText);
-    UndoBackMenu->SetVisible(!backText.empty());
-  }
   if (ViewGradientMenu) {
     ViewGradientMenu->SetChecked(ViewGradient);
     ViewGradientMenu->SetVisible(Axes[TimeAxis].Kind != AxisKindNoGrid);
