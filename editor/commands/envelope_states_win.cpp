@@ -80,6 +80,15 @@ void RefreshUndoItems(TMEnvEditor& Editor) {
   }
 }
 
+// Ends a change of the edited envelope's state. Over a sample the envelope is one of the sample's
+// maps, and the sample stays bound as it is: binding it again would reset the view and the selection.
+void EndStateChange(TMEnvEditor& Editor, TUpdateScope& Update) {
+  if (Editor.GetSample())
+    Update.End(MEUpdate_All, true);
+  else
+    Editor.StateChanged(Update);
+}
+
 }  // namespace
 
 void TMEnvEditor::BuildEnvOptionsMenu() {
@@ -173,7 +182,7 @@ void TMEnvEditor::LoadSaveStateFile(bool Save) {
     backup.SetPosition(0);
     Envelope->SaveRestore(backup, false);
     if (confirmed) failed = Envelope->SaveRestoreFile(dialog->FileName(), false) != TFnvResult::Ok;
-    StateChanged(update);
+    EndStateChange(*this, update);
   }
   if (confirmed) folder = FolderOfFile(dialog->FileName());
   SaveFavorites(*dialog);
@@ -187,7 +196,7 @@ void TMEnvEditor::PreviewStateFile(TFavOpenDialog& Dialog) {
   if (file.empty() || !HasStateExtension(file) || !FileExists(file)) return;
   TUpdateScope update(*this, true);
   Envelope->SaveRestoreFile(file, false);
-  StateChanged(update);
+  EndStateChange(*this, update);
 }
 
 void TMEnvEditor::CopyMenuClick(TMenuItem& Sender) {
@@ -206,7 +215,7 @@ void TMEnvEditor::PasteMenuClick(TMenuItem& Sender) {
   TMemoryStream& clipboard = EnvStateClipboard();
   clipboard.SetPosition(0);
   Envelope->SaveRestore(clipboard, false);
-  StateChanged(update);
+  EndStateChange(*this, update);
 }
 
 void TMEnvEditor::FlipMenuClick(TMenuItem& Sender) {
@@ -214,7 +223,7 @@ void TMEnvEditor::FlipMenuClick(TMenuItem& Sender) {
   if (!SaveStateUndo("flip vertically", 0) || !Envelope) return;
   TUpdateScope update(*this, true);
   Envelope->Flip();
-  StateChanged(update);
+  EndStateChange(*this, update);
 }
 
 void TMEnvEditor::SmoothUpMenuClick(TMenuItem& Sender) {
@@ -222,7 +231,7 @@ void TMEnvEditor::SmoothUpMenuClick(TMenuItem& Sender) {
   if (!SaveStateUndo("smooth up abrupt changes", 0) || !Envelope) return;
   TUpdateScope update(*this, true);
   Envelope->SmoothUp();
-  StateChanged(update);
+  EndStateChange(*this, update);
 }
 
 void TMEnvEditor::AnalyzeMenuClick(TMenuItem& Sender) {
@@ -241,7 +250,7 @@ void TMEnvEditor::AnalyzeAudioFile() {
   if (dialog.Execute() && SaveStateUndo("analyze audio file", 0)) {
     TUpdateScope update(*this, true);
     failed = !AnalyzeFile(dialog.FileName());
-    StateChanged(update);
+    EndStateChange(*this, update);
   }
   SaveFavorites(dialog);
   if (failed) ShowError(LoadFailed);
