@@ -1,6 +1,5 @@
 // The commands on the edited envelope as a whole: state files with the favourites dialogs, the
 // process-wide state clipboard, flipping, smoothing and rebuilding it from a WAV file's loudness.
-#include <commdlg.h>
 #include <windows.h>
 
 #include <cctype>
@@ -28,6 +27,8 @@ constexpr char SaveFailed[] = "Failed saving.";
 constexpr char LoadFailed[] = "Error while loading the file.";
 // The time length of an envelope without a fixed range: only those can be smoothed or analysed.
 constexpr double UnboundedTimeLength = 2147483647.0;
+// The common dialog's query of the full path of the file that its name box names (CDM_GETFILEPATH).
+constexpr UINT GetFilePathMessage = WM_USER + 101;
 // Where the undo items go in this menu: after the first line.
 constexpr int UndoItemsIndex = 3;
 
@@ -44,7 +45,7 @@ std::string SelectedFile(const TOpenDialog& Dialog) {
   HWND window = Dialog.Handle();
   if (!window) return {};
   std::wstring path(MAX_PATH * 4, L'\0');
-  const LRESULT length = SendMessageW(window, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
+  const LRESULT length = SendMessageW(window, GetFilePathMessage, static_cast<WPARAM>(path.size()),
                                       reinterpret_cast<LPARAM>(path.data()));
   if (length <= 0) return {};
   path.resize(wcsnlen(path.c_str(), path.size()));

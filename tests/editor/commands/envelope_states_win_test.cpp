@@ -1,8 +1,10 @@
 // The envelope options menu through its items: the state clipboard between envelopes, flipping,
 // the undo items it takes over from the sample menu, and the state files through the real open and
 // save dialogs, acted on from inside their loops as a user would.
-#include <commdlg.h>
+// clang-format off
 #include <windows.h>
+#include <commdlg.h>
+// clang-format on
 
 #include <cstdio>
 #include <filesystem>
