@@ -117,7 +117,7 @@ void TMEnvEditor::BuildEnvOptionsMenu() {
   AddMenuRows(*this, EnvOptionsMenu.Items(), Rows);
   EnvOptionsMenu.OnPopup = [this](TObject&) { EnvOptionsMenuPopup(); };
   PointMenu.OnOpenWindow = [this](TObject&, TObject& Window) {
-    static_cast<TQuickPopupMenuWindow&>(Window).MenuProp.Colorize(BackColor);
+    if (auto* window = dynamic_cast<TQuickPopupMenuWindow*>(&Window)) window->MenuProp.Colorize(BackColor);
   };
   // The File submenu's recent files follow the list each time it opens.
   if (FileMenu && !FileMenu->OnClick)

@@ -171,6 +171,58 @@ TEST_F(EnvelopeStates, TheStateOfOneMapOverTheAudioPastesIntoAnotherAndUndoResto
   EXPECT_EQ(StateOf(volume), before);
 }
 
+std::vector<std::byte> AudioOf(const TWAVSample& Sample) {
+  const std::byte* data = Sample.Data();
+  return data ? std::vector<std::byte>(data, data + Sample.DataSize()) : std::vector<std::byte>{};
+}
+
+// Every item of the menu over every kind of sample, with and without a selection, with the waveform
+// or a map edited, the dialogs cancelled: the brackets close, the audio is never touched, and undo
+// puts the map back exactly.
+TEST_F(EnvelopeStates, EveryItemOverEveryKindOfSampleLeavesTheAudioAndUndoesExactly) {
+  struct {
+    const char* Name;
+    int Frames;
+    std::uint8_t Chans;
+    TSampleFormat Format;
+  } const samples[] = {{"empty", 0, 2, sfInt16},
+                       {"one frame", 1, 2, sfInt16},
+                       {"16-bit mono", 4410, 1, sfInt16},
+                       {"float stereo", 4410, 2, sfFloat32}};
+  for (const auto& s : samples)
+    for (const bool selected : {false, true})
+      for (const int map : {-1, 1}) {
+        SCOPED_TRACE(std::string(s.Name) + (selected ? ", selected" : "") + ", map " + std::to_string(map));
+        AttachSample(s.Frames, 44100, s.Chans, s.Format);
+        Editor.ResetUndo();
+        if (selected) Editor.SetSelection(0, Editor.GetTimeLength() / 2);
+        Editor.SelectVolMap(map);
+        FireEnv(Editor.CopyMenu);
+        for (TQuickMenuItem* item : {Editor.OpenMenu, Editor.SaveMenu, Editor.CopyMenu, Editor.PasteMenu,
+                                     Editor.FlipMenu, Editor.SmoothUpMenu, Editor.AnalyzeMenu}) {
+          SCOPED_TRACE(item->Caption());
+          Editor.EnvOptionsMenuPopup();
+          if (!item->Visible() || !item->Enabled()) continue;
+          TCustomMEnvelope* env = Editor.GetEnvelope();
+          const auto audio = AudioOf(Sample);
+          const auto state = env ? StateOf(*env) : std::vector<std::byte>{};
+          const int items = Editor.GetUndoCount();
+          // The dialogs show only for an edited envelope.
+          if (env && (item == Editor.OpenMenu || item == Editor.SaveMenu || item == Editor.AnalyzeMenu))
+            InDialog([](HWND dialog) { Cancel(dialog); });
+          item->Click();
+          EXPECT_EQ(Depth, 0);
+          EXPECT_EQ(AudioOf(Sample), audio);
+          if (Editor.GetUndoCount() == items) continue;
+          UndoStep();
+          EXPECT_EQ(AudioOf(Sample), audio);
+          if (env) {
+            EXPECT_EQ(StateOf(*env), state);
+          }
+        }
+      }
+}
+
 TEST_F(EnvelopeStates, PasteIsOfferedOnlyForAStateOfTheEditedKind) {
   TEQCurve curve;
   Shape(curve, {0.2f, 0.6f});
