@@ -117,11 +117,11 @@ class EnvelopeStates : public CommandTest {
     Shape(map, Shape_);
     ASSERT_EQ(map.SaveRestoreFile(File(Name), true), TFnvResult::Ok);
   }
-  // Runs Step inside the next dialog's loop; with Message, also closes the message box of that text
-  // which follows, and records that it came.
+  // Runs Step inside the loop of the file dialog that opens next.
   void InDialog(std::function<void(HWND)> Step) {
     test::WhenReady(FileDialog, [Step] { Step(FileDialog()); });
   }
+  // Closes the message box of that text that follows, and records that it came.
   void ThenMessage(const std::string& Text) {
     const std::wstring title = Wide(Text);
     test::WhenReady([title] { return FindWindowW(L"#32770", title.c_str()); },
@@ -389,6 +389,19 @@ TEST_F(EnvelopeStates, TheSaveDialogWritesTheStateUnderTheTypedName) {
   ASSERT_EQ(back.SaveRestoreFile(File("saved.fnv"), false), TFnvResult::Ok);
   EXPECT_EQ(StateOf(back), StateOf(Map));
   EXPECT_EQ(Editor.GetUndoCount(), items);
+}
+
+// A folder that cannot be written into: the save fails and says so.
+TEST_F(EnvelopeStates, ASaveThatFailsIsReported) {
+  Editor.SetEnvelope(&Map);
+  InDialog([&](HWND dialog) {
+    TypeFileName(dialog, Folder + "\\Missing\\state.fnv");
+    Accept(dialog);
+    ThenMessage("Failed saving.");
+  });
+  FireEnv(Editor.SaveMenu);
+  EXPECT_EQ(Messages, std::vector<std::string>{"Failed saving."});
+  EXPECT_FALSE(std::filesystem::exists(File("Missing")));
 }
 
 TEST_F(EnvelopeStates, AnalysingAWaveFileRebuildsTheEnvelopeFromItsLoudness) {
