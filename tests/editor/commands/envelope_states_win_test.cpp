@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/png/png_writer.h"
 #include "../../ui/dialogs/dialog_support.h"
+#include "../../ui/menus/menu_support.h"
 #include "audio/envelope/map.h"
 #include "audio/formats/wav_writer.h"
 #include "command_fixture.h"
@@ -147,6 +149,19 @@ class EnvelopeStates : public CommandTest {
     Editor.OnEndUpdate = end;
   }
 
+  // The sample menu's undo items and gradient switch, where the edit menu has not made them.
+  void MakeUndoItems() {
+    const auto make = [this](TQuickMenuItem*& Item, const char* Caption, const char* Keys) {
+      if (Item) return;
+      Item = &AddQuickMenuItem(*Editor.EditMenu, Editor.EditMenu->Count(), Caption, {});
+      if (*Keys) Item->SetShortCut(TextToShortCut(Keys));
+    };
+    make(Editor.UndoMenu, "Undo", "Ctrl+Z");
+    make(Editor.UndoBackMenu, "Undo backwards", "Ctrl+Alt+Z");
+    make(Editor.UndoHistMenu, "Undo history", "");
+    make(Editor.ViewGradientMenu, "View gradient", "Ctrl+G");
+  }
+
   std::string Folder;
   std::vector<std::string> Messages;
   TMMap Map;
@@ -279,16 +294,7 @@ TEST_F(EnvelopeStates, SmoothingAndAnalysisShowOnlyForAnEnvelopeWithoutARange) {
 // Where there is no sample this menu stands for the sample menu: the undo items and the gradient
 // switch come over after its first line, and leave their shortcuts behind.
 TEST_F(EnvelopeStates, TheUndoItemsMoveInAndLoseTheirShortcuts) {
-  const auto standIn = [this](TQuickMenuItem*& Item, const char* Caption, const char* Keys) {
-    if (!Item) {
-      Item = &AddQuickMenuItem(*Editor.EditMenu, Editor.EditMenu->Count(), Caption, {});
-      if (*Keys) Item->SetShortCut(TextToShortCut(Keys));
-    }
-  };
-  standIn(Editor.UndoMenu, "Undo", "Ctrl+Z");
-  standIn(Editor.UndoBackMenu, "Undo backwards", "Ctrl+Alt+Z");
-  standIn(Editor.UndoHistMenu, "Undo history", "");
-  standIn(Editor.ViewGradientMenu, "View gradient", "Ctrl+G");
+  MakeUndoItems();
   Shape(Map, {0.1f, 0.7f});
   Editor.SetEnvelope(&Map);
   FireEnv(Editor.FlipMenu);
@@ -442,6 +448,34 @@ TEST_F(EnvelopeStates, AnalysingAWaveFileRebuildsTheEnvelopeFromItsLoudness) {
   FireEnv(Editor.AnalyzeMenu);
   EXPECT_EQ(StateOf(free), analysed);
   EXPECT_EQ(Messages, std::vector<std::string>{"Error while loading the file."});
+}
+
+// With ORV_SHEET_DIR set, the menu of a map with a history, as it opens, is written there to look at.
+TEST_F(EnvelopeStates, Sheet) {
+  const char* folder = std::getenv("ORV_SHEET_DIR");
+  if (!folder) GTEST_SKIP() << "pictures only when ORV_SHEET_DIR is set";
+  MakeUndoItems();
+  Shape(Map, {0.1f, 0.7f, 0.4f});
+  Editor.SetEnvelope(&Map);
+  FireEnv(Editor.FlipMenu);
+  FireEnv(Editor.CopyMenu);
+  TDIB level;
+  test::RunScripted(Editor.EnvOptionsMenu, 200, 150,
+                    {test::Do([&] { test::PostKey(Editor.EnvOptionsMenu.Windows(0).Handle(), VK_DOWN); }),
+                     test::Do([&] { test::Render(Editor.EnvOptionsMenu.Windows(0), level); })});
+  ASSERT_GT(level.Width(), 0);
+  test::TPngSpec spec;
+  spec.Width = static_cast<std::uint32_t>(level.Width());
+  spec.Height = static_cast<std::uint32_t>(level.Height());
+  for (int y = 0; y < level.Height(); ++y)
+    for (int x = 0; x < level.Width(); ++x)
+      for (const int shift : {16, 8, 0})
+        spec.Samples.push_back(static_cast<std::uint16_t>(level.GetPixel24(x, y) >> shift & 0xFF));
+  const test::Bytes png = test::WritePng(spec);
+  if (std::FILE* f = std::fopen((std::string(folder) + "/envelope_menu.png").c_str(), "wb")) {
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+  }
 }
 
 }  // namespace
