@@ -450,6 +450,19 @@ TEST_F(EnvelopeStates, AnalysingAWaveFileRebuildsTheEnvelopeFromItsLoudness) {
   EXPECT_EQ(Messages, std::vector<std::string>{"Error while loading the file."});
 }
 
+TEST_F(EnvelopeStates, ThePointMenuTakesTheFramesTint) {
+  ASSERT_TRUE(Editor.PointMenu.OnOpenWindow);
+  TQuickPopupMenuWindow window(Editor.PointMenu, Editor.PointMenu.Items(), 0);
+  window.MenuProp.Assign(DefaultMenuProp());
+  Editor.PointMenu.OnOpenWindow(Editor.PointMenu, window);
+  TQuickMenuProp tinted;
+  tinted.Assign(DefaultMenuProp());
+  tinted.Colorize(Editor.GetBackColor());
+  EXPECT_EQ(window.MenuProp.Color, tinted.Color);
+  EXPECT_EQ(window.MenuProp.HighlightColor, tinted.HighlightColor);
+  EXPECT_NE(window.MenuProp.Color, DefaultMenuProp().Color);
+}
+
 // With ORV_SHEET_DIR set, the menu of a map with a history, as it opens, is written there to look at.
 TEST_F(EnvelopeStates, Sheet) {
   const char* folder = std::getenv("ORV_SHEET_DIR");
