@@ -119,9 +119,6 @@ void TMEnvEditor::BuildEnvOptionsMenu() {
   PointMenu.OnOpenWindow = [this](TObject&, TObject& Window) {
     if (auto* window = dynamic_cast<TQuickPopupMenuWindow*>(&Window)) window->MenuProp.Colorize(BackColor);
   };
-  // The File submenu's recent files follow the list each time it opens.
-  if (FileMenu && !FileMenu->OnClick)
-    FileMenu->OnClick = [this](TObject& Sender) { FileMenuClick(static_cast<TMenuItem&>(Sender)); };
 }
 
 void TMEnvEditor::EnvOptionsMenuPopup() {
