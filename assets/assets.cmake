@@ -61,6 +61,12 @@ orv_artwork(record_modes bmp24)
 orv_artwork(add_point cur 8 8)
 orv_artwork(grab_point cur 8 8)
 orv_artwork(move_tension cur 8 8)
+orv_artwork(tool_wheel bmp24)
+orv_artwork(tool_wheel_mask bmp24)
+orv_artwork(tool_wheel_back bmp24)
+orv_artwork(adsr_wheel bmp24)
+orv_artwork(tool_check_box bmp24)
+orv_artwork(tool_vol_sel bmp24)
 
 set(ORV_RESOURCES ${ORV_ASSET_OUT}/resources.o)
 add_custom_command(
