@@ -113,6 +113,18 @@ foreach(source IN LISTS ORV_GRADIENT_SOURCES)
     VERBATIM)
   list(APPEND ORV_DATA_FILES "${ORV_GRADIENT_DIR}/${name}.bmp")
 endforeach()
+# The shipped envelope maps of the tools, as they stand under maps/.
+file(GLOB ORV_MAP_SOURCES CONFIGURE_DEPENDS ${ORV_ASSET_DIR}/maps/*.fnv)
+foreach(source IN LISTS ORV_MAP_SOURCES)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT "${ORV_DATA_DIR}/Maps/${name}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORV_DATA_DIR}/Maps"
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} "${ORV_DATA_DIR}/Maps/${name}"
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND ORV_DATA_FILES "${ORV_DATA_DIR}/Maps/${name}")
+endforeach()
 # Made on every build, so that a folder removed from the installed tree comes back.
 add_custom_target(
   orv_data_folders ALL

@@ -2,6 +2,7 @@
 
 #include "audio/formats/wav_reader.h"
 #include "editor/tools/amp_tool_win.h"
+#include "editor/tools/blur_tool_win.h"
 
 namespace orv {
 namespace {
@@ -48,6 +49,7 @@ void TMEnvEditor::BuildToolLaunchers() {
   // The tools whose dialogs exist; the others' items stay without a handler.
   static constexpr TLauncher launchers[] = {
       {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
+      {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
   };
   for (const TLauncher& l : launchers)
     if (TQuickMenuItem* item = this->*l.Item)
@@ -59,6 +61,11 @@ void TMEnvEditor::BuildToolLaunchers() {
 void TMEnvEditor::AmpMenuClick(TMenuItem& Sender) {
   (void)Sender;
   LaunchTool<TMEAmpToolForm>(*this, TToolNeeds::Frames);
+}
+
+void TMEnvEditor::BlurMenuClick(TMenuItem& Sender) {
+  (void)Sender;
+  LaunchTool<TMEBlurToolForm>(*this, TToolNeeds::Frames);
 }
 
 }  // namespace orv
