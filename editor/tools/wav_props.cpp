@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "audio/engines/tempo_detector.h"
+
 namespace orv {
 namespace {
 
@@ -80,6 +82,17 @@ double FoldTempo(double Tempo, double Low) {
     while (Tempo < Low) Tempo *= 2;
   }
   return Tempo;
+}
+
+double DetectTempoApart(TWAVSample& Sample, TTempoTrackerPtr Tracker) {
+  TWAVSample copy;
+  copy.Assign(Sample, saCopyData | saRate | saTempo);
+  if (Tracker) {
+    TTempoDetector(copy, std::move(Tracker)).Detect(0);
+  } else {
+    TTempoDetector(copy).Detect(0);
+  }
+  return copy.Tempo;
 }
 
 TWAVProps ReadWAVProps(const TWAVSample& Sample) {

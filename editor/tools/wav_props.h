@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "audio/engines/tempo_binding.h"
 #include "audio/sample/wav_sample.h"
 
 namespace orv {
@@ -41,6 +42,11 @@ double TempoFromBeats(double Frames, double Beats, int Rate);
 double QuickGuessBeats(double Frames, int Rate, double ProjectTempo);
 // A tempo above 1 halved or doubled into Low..2 Low by whole octaves; others as they are.
 double FoldTempo(double Tempo, double Low);
+
+// The tempo that detection finds in a copy of Sample (with Tracker, or the library's own without
+// one), or Sample's tempo when it finds none. Sample itself is never touched, so playback never reads
+// a passing value. Raises `EOutOfMemory` when the copy cannot be had.
+double DetectTempoApart(TWAVSample& Sample, TTempoTrackerPtr Tracker = nullptr);
 
 struct TWAVProps {
   std::string Title;
