@@ -81,6 +81,7 @@ TSynthEditorForm::TSynthEditorForm(TTestPlug& Plug) : PlugIn(Plug) {
                   &EqualizeBtn, &AddMarkerBtn,  &SliceUpBtn,  &TuneLoopBtn,  &SaveAsBtn,      &DragBtn};
   PlaceControls();
   WAVEditor.BuildCommandMenus();
+  WAVEditor.BuildToolLaunchers();
   SkinControls();
   WireEvents();
 
