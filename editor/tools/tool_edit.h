@@ -3,7 +3,6 @@
 // half-way leaves the sample as it was. User-interface thread only.
 #pragma once
 
-#include <type_traits>
 #include <utility>
 
 #include "audio/sample/wav_sample.h"
@@ -13,20 +12,15 @@ namespace orv {
 // Every part of a sample: data, names, rate, loop, regions, tempo, key data, options and flags.
 inline constexpr TWAVAssignParts saEverything = 0x01FF;
 
-// Runs Edit on a copy of Sample and adopts the copy when Edit returns; what Edit throws leaves
-// Sample untouched and passes on. Edit's result is returned.
+// Runs Edit on a copy of Sample and adopts the copy when Edit returns true; what Edit throws, or a
+// false result, leaves Sample untouched. What Edit throws passes on.
 template <class TEdit>
-auto EditOnCopy(TWAVSample& Sample, TEdit&& Edit) {
+bool EditOnCopy(TWAVSample& Sample, TEdit&& Edit) {
   TWAVSample work;
   work.Assign(Sample, saEverything | saCopyData);
-  if constexpr (std::is_void_v<decltype(Edit(work))>) {
-    std::forward<TEdit>(Edit)(work);
-    Sample.Assign(work, saEverything | saMoveData);
-  } else {
-    auto result = std::forward<TEdit>(Edit)(work);
-    Sample.Assign(work, saEverything | saMoveData);
-    return result;
-  }
+  if (!std::forward<TEdit>(Edit)(work)) return false;
+  Sample.Assign(work, saEverything | saMoveData);
+  return true;
 }
 
 }  // namespace orv
