@@ -99,7 +99,8 @@ int TuneLoop(TWAVSample& Sample, int Start, int End, double RootPeriod, const TL
     MaxAbs(w.data(), total * c, smearPeak);
     const float gain = smearPeak > 0 ? Settings.SmearGain / 128.0f * (loopPeak / smearPeak) : 0.0f;
     BlockProcs.ScaleCopy(w.data(), w.data(), total * c, gain);
-    std::copy(w.begin() + static_cast<std::ptrdiff_t>(lead) * c, w.end(), data + static_cast<std::ptrdiff_t>(b) * c);
+    std::copy(w.begin() + static_cast<std::ptrdiff_t>(lead) * c, w.end(),
+              data + static_cast<std::ptrdiff_t>(b) * c);
     Crossfade(data, b, w.data(), lead, x, c);
   }
   Sample.Changed();

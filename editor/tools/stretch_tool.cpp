@@ -50,7 +50,8 @@ bool BuildResult(const TWAVSample& source, int first, int n, int frames, double 
     TTimeStretcher stretcher;
     stretcher.ProgressTotal = frames;
     ProgressCaption = "Stretching...";
-    if (stretcher.CreateEngine(StretchBlockSize, c, static_cast<float>(source.SampleRate()), settings.Method - 1) != 0)
+    if (stretcher.CreateEngine(StretchBlockSize, c, static_cast<float>(source.SampleRate()),
+                               settings.Method - 1) != 0)
       return false;
     if (settings.Method <= ProMethods)
       stretcher.SetFormant(settings.FormantOrder, static_cast<float>(StretchFormantFactor(settings)));
@@ -83,8 +84,8 @@ double StretchLengthFromText(const char* Text) {
   return end == Text || *end != '\0' || !std::isfinite(value) ? 0.0 : value;
 }
 
-TStretchResult StretchSample(TWAVSample& Sample, const TWAVSample* Clipboard, int First, int Last, bool HasSelection,
-                             const TStretchSettings& Settings) {
+TStretchResult StretchSample(TWAVSample& Sample, const TWAVSample* Clipboard, int First, int Last,
+                             bool HasSelection, const TStretchSettings& Settings) {
   const bool pasting = Clipboard != nullptr;
   // An empty clipboard gives nothing to paste; an empty sample nothing to stretch.
   if (pasting ? Clipboard->Length() == 0 : Sample.Length() == 0) return {};

@@ -53,7 +53,7 @@ struct TStretchResult {
 // stretches all of it and pastes it at First (fitted to First..Last when HasSelection). Sample
 // becomes 32-bit float. Builds the whole result on a copy: what runs out of memory on the way leaves
 // Sample as it was and passes on.
-TStretchResult StretchSample(TWAVSample& Sample, const TWAVSample* Clipboard, int First, int Last, bool HasSelection,
-                             const TStretchSettings& Settings);
+TStretchResult StretchSample(TWAVSample& Sample, const TWAVSample* Clipboard, int First, int Last,
+                             bool HasSelection, const TStretchSettings& Settings);
 
 }  // namespace orv

@@ -86,7 +86,8 @@ TEST_F(LoopTuner, SmearMatchesTheLevelAndKeepsTheSeam) {
   for (const int gain : {64, 128, 192}) {
     for (const int scale : {-1000, 0, 1000}) {
       SetUp();
-      const int start = TuneLoop(sample, LoopStart, LoopEnd, TonePeriod, TLoopTunerSettings{2500, 5, 5, scale, gain});
+      const int start =
+          TuneLoop(sample, LoopStart, LoopEnd, TonePeriod, TLoopTunerSettings{2500, 5, 5, scale, gain});
       const auto loop = Channel(sample, 0, start, LoopEnd);
       double peak = 0;
       for (const double v : loop) peak = std::max(peak, std::abs(v));

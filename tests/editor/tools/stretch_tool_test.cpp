@@ -52,7 +52,8 @@ TEST(StretchTool, ResamplingScalesLengthAndPitch) {
     EXPECT_NEAR(sample.Length(), want, 1) << c.name;
     EXPECT_EQ(result.Last - result.First + 1, sample.Length()) << c.name;
     if (c.wantPitch > 0) {
-      EXPECT_NEAR(test::ToneFrequency(Channel(sample, 0, 0, sample.Length() - 1)), Tone * c.wantPitch, 0.5) << c.name;
+      EXPECT_NEAR(test::ToneFrequency(Channel(sample, 0, 0, sample.Length() - 1)), Tone * c.wantPitch, 0.5)
+          << c.name;
     }
   }
 }
@@ -83,8 +84,13 @@ TEST(StretchTool, AbsoluteLengthTempoAndRegions) {
 }
 
 TEST(StretchTool, LengthTextIsAFiniteNumberOrNone) {
-  for (const auto& [text, want] : {std::pair{"1000", 1000.0}, {"12.5 ", 12.5}, {"", 0.0}, {"abc", 0.0},
-                                   {"1e999", 0.0}, {"nan", 0.0}, {"5ms", 0.0}})
+  for (const auto& [text, want] : {std::pair{"1000", 1000.0},
+                                   {"12.5 ", 12.5},
+                                   {"", 0.0},
+                                   {"abc", 0.0},
+                                   {"1e999", 0.0},
+                                   {"nan", 0.0},
+                                   {"5ms", 0.0}})
     EXPECT_EQ(StretchLengthFromText(text), want) << text;
 }
 

@@ -53,7 +53,8 @@ inline std::vector<float> Noise(std::size_t count, unsigned seed, float amplitud
 inline std::vector<double> Channel(const TWAVSample& sample, int channel, int first, int last) {
   const std::span<const float> values = sample.Values<float>();
   std::vector<double> out;
-  for (int i = first; i <= last; ++i) out.push_back(values[static_cast<std::size_t>(i) * sample.NumChans() + channel]);
+  for (int i = first; i <= last; ++i)
+    out.push_back(values[static_cast<std::size_t>(i) * sample.NumChans() + channel]);
   return out;
 }
 
