@@ -29,8 +29,8 @@ void SetHzPoints(TMEQMap& map, const std::vector<std::pair<double, float>>& poin
 }
 
 // +12 dB up to 4 kHz, unity from 6 to 8 kHz, silence from 10 kHz: three tones come out at those gains.
-void ExpectShelves(int rate, int scaleWheel, const TEQSettings& settings, double wantLowDb,
-                   double wantMidDb) {
+void ExpectShelves(int rate, int scaleWheel, const TEQSettings& settings, double wantLowDb, double wantMidDb,
+                   double wantHighDb) {
   TMEQMap map;
   SetHzPoints(map, {{0, 1.0f}, {4000, 1.0f}, {6000, 0.5f}, {8000, 0.5f}, {10000, 0.0f}, {rate / 2.0, 0.0f}});
   const TEQAxis axis{EQFreqScale(scaleWheel), rate};
