@@ -138,5 +138,23 @@ TEST(StretchTool, NothingToPasteOrNoEngineLeavesTheSample) {
   EXPECT_EQ(sample.Format(), sfInt16);
 }
 
+// Memory that runs out half-way (here: the sample brought to the clipboard's rate would not fit, after
+// it was already made float on the way) leaves the sample as it was.
+TEST(StretchTool, OutOfMemoryHalfWayLeavesTheSample) {
+  TWAVSample sample;
+  sample.SetFormat(1, sfInt16);
+  ASSERT_TRUE(sample.SetLength(3, false));
+  const std::span<std::int16_t> values = sample.WritableValues<std::int16_t>();
+  values[0] = 1, values[1] = 2, values[2] = 3;
+  sample.SetSampleRate(1, 0);
+  TWAVSample clipboard;
+  test::Fill(clipboard, 1, 2147483647, {0.5f, 0.25f});
+  EXPECT_THROW(StretchSample(sample, &clipboard, 0, 2, false, TStretchSettings{}), EOutOfMemory);
+  EXPECT_EQ(sample.Format(), sfInt16);
+  EXPECT_EQ(sample.SampleRate(), 1);
+  ASSERT_EQ(sample.Length(), 3);
+  EXPECT_EQ(sample.Values<std::int16_t>()[2], 3);
+}
+
 }  // namespace
 }  // namespace orv
