@@ -2,7 +2,7 @@
 # gradient (rendered from its SVG source), its default curve and the reverb's default room. The curve
 # and the room are written by the scripts beside them in data/; their output is kept in the tree.
 
-set(ORV_TOOL_DATA_DIR ${ORV_DIST_DIR}/Plugins/Orvane/Data)
+set(ORV_TOOL_DATA_DIR ${ORV_DATA_DIR})
 set(ORV_TOOL_DATA_FILES "")
 
 # orv_tool_data(built-or-kept-file name-in-the-data-folder)
