@@ -1,0 +1,42 @@
+#include "editor/tools/reverb_tool.h"
+
+#include "audio/base/float_math.h"
+#include "audio/engines/fft_filter.h"
+#include "editor/tools/tool_edit.h"
+
+namespace orv {
+
+int ApplyReverb(TWAVSample& Sample, const TWAVSample& Impulse, int First, int Last,
+                const TReverbSettings& Settings) {
+  if (Sample.Length() == 0) return First - 1;
+  int changedLast = First - 1;
+  EditOnCopy(Sample, [&](TWAVSample& s) {
+    TFFTFilter filter;
+    filter.SetTarget(&s);
+    filter.LoadImpulse(const_cast<TWAVSample&>(Impulse));
+    filter.Latency += Round(s.MsToFrames(Settings.Delay));
+    filter.Dry = static_cast<float>(Settings.Dry) / ReverbLevelScale;
+    filter.Wet = static_cast<float>(Settings.Wet) / ReverbLevelScale;
+    filter.ZeroBefore = filter.ZeroAfter = !Settings.UseOutside;
+    filter.AddTail = Settings.AddTail;
+    int first = First, last = Last;
+    filter.Filter(first, last);
+    filter.Mix(first, last);
+    changedLast = last;
+    return true;
+  });
+  return changedLast;
+}
+
+std::string& ImpulseFileName() {
+  static std::string name;
+  return name;
+}
+
+std::string DefaultImpulseFile(const std::string& DataFolder) { return DataFolder + "Reverb\\Default.wav"; }
+
+void RememberImpulseFile(std::span<const std::string> RecentFiles) {
+  if (!RecentFiles.empty() && !RecentFiles.front().empty()) ImpulseFileName() = RecentFiles.front();
+}
+
+}  // namespace orv
