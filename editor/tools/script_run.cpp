@@ -3,9 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <span>
+#include <stdexcept>
 
 #include "audio/base/float_math.h"
 #include "editor/script/script_manager.h"
+#include "platform/os/file_stream.h"
 
 namespace orv {
 namespace {
@@ -16,6 +19,25 @@ constexpr double FixedLimit = 1e15;
 constexpr int HintUnitsPerPercent = ScriptWheelMax / 100;
 
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+
+// Larger than any script: what is larger was picked by mistake.
+constexpr std::int64_t MaxScriptFileBytes = 16 << 20;
+
+// Lines ended by CR LF, LF or CR; a last line break ends the last line.
+std::vector<std::string> SplitTextLines(const std::string& Text) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(c);
+    }
+  }
+  if (lines.back().empty()) lines.pop_back();
+  return lines;
+}
 
 }  // namespace
 
@@ -46,6 +68,27 @@ int ScriptWheelValue(double Value, int Max) {
 
 std::string ScriptWheelHint(int Value) {
   return std::to_string(Round(static_cast<double>(Value) / HintUnitsPerPercent)) + "%";
+}
+
+std::vector<std::string> LoadScriptFile(const std::string& FileName) {
+  TFileReadStream file(FileName);
+  const std::int64_t size = file.IsOpen() ? file.Size() : -1;
+  if (size < 0) throw std::runtime_error("Cannot open file \"" + FileName + "\".");
+  if (size > MaxScriptFileBytes)
+    throw std::runtime_error("\"" + FileName + "\" is too large to be a script.");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (file.Read(std::as_writable_bytes(std::span(text))) != text.size() || file.Failed())
+    throw std::runtime_error("Cannot read file \"" + FileName + "\".");
+  return SplitTextLines(text);
+}
+
+void SaveScriptFile(const std::string& FileName, const std::vector<std::string>& Lines) {
+  std::string text;
+  for (const std::string& line : Lines) text.append(line).append("\r\n");
+  TReplacingFileStream file(FileName);
+  const std::span bytes = std::as_bytes(std::span(text));
+  if (!file.IsOpen() || file.Write(bytes) != bytes.size() || !file.Commit())
+    throw std::runtime_error("Cannot write file \"" + FileName + "\".");
 }
 
 TScriptWorkSample::TScriptWorkSample(const TWAVSample& Source) {

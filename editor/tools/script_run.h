@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio/sample/wav_sample.h"
 
@@ -43,6 +44,14 @@ std::string ScriptVarText(double Value);
 int ScriptWheelValue(double Value, int Max = ScriptWheelMax);
 // What the hint bar shows while a wheel turns: its position in whole per cent of the range's 1.0.
 std::string ScriptWheelHint(int Value);
+
+// A script file as the memo's lines: plain text, lines ended by CR LF, LF or CR. Raises
+// `std::runtime_error` with a message for the user when the file cannot be read or is far larger
+// than a script.
+std::vector<std::string> LoadScriptFile(const std::string& FileName);
+// The lines as a text file, each ended by CR LF; the file is replaced only when all was written.
+// Raises `std::runtime_error` with a message for the user when it cannot be written.
+void SaveScriptFile(const std::string& FileName, const std::vector<std::string>& Lines);
 
 // The frames of a sample as 32-bit floats, with its channels and rate, for a script to change.
 class TScriptWorkSample {

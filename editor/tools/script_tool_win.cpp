@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <new>
-#include <stdexcept>
 
 #include "audio/base/colors.h"
 #include "audio/base/fpu.h"
@@ -14,7 +13,6 @@
 #include "editor/tools/tool_controls_win.h"
 #include "platform/forms/application.h"
 #include "platform/forms/string_list.h"
-#include "platform/os/file_stream.h"
 #include "platform/os/message_box.h"
 #include "platform/os/wait_cursor.h"
 
@@ -84,8 +82,6 @@ constexpr int ScrollArrows = 23;
 constexpr int WheelMoveSpeed = 6400;
 constexpr int WheelSlowMotion = 10;
 constexpr int FavoritesMax = 16;
-// Larger than any script; what is larger was picked by mistake.
-constexpr std::int64_t MaxScriptFileBytes = 16 << 20;
 
 constexpr char CompileProblem[] = "There was a problem compiling the script.";
 constexpr char RunProblem[] = "There was a problem running the script.";
@@ -140,42 +136,6 @@ class TRunningScope {
   TRunningScope(const TRunningScope&) = delete;
   TRunningScope& operator=(const TRunningScope&) = delete;
 };
-
-std::vector<std::string> SplitTextLines(const std::string& Text) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    const char c = Text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-      lines.emplace_back();
-    } else {
-      lines.back().push_back(c);
-    }
-  }
-  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-std::string ReadScriptFile(const std::string& FileName) {
-  TFileReadStream file(FileName);
-  const std::int64_t size = file.IsOpen() ? file.Size() : -1;
-  if (size < 0) throw std::runtime_error("Cannot open file \"" + FileName + "\".");
-  if (size > MaxScriptFileBytes)
-    throw std::runtime_error("\"" + FileName + "\" is too large to be a script.");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (file.Read(std::as_writable_bytes(std::span(text))) != text.size() || file.Failed())
-    throw std::runtime_error("Cannot read file \"" + FileName + "\".");
-  return text;
-}
-
-void WriteScriptFile(const std::string& FileName, const std::vector<std::string>& Lines) {
-  std::string text;
-  for (const std::string& line : Lines) text.append(line).append("\r\n");
-  TReplacingFileStream file(FileName);
-  const std::span bytes = std::as_bytes(std::span(text));
-  if (!file.IsOpen() || file.Write(bytes) != bytes.size() || !file.Commit())
-    throw std::runtime_error("Cannot write file \"" + FileName + "\".");
-}
 
 }  // namespace
 
@@ -582,13 +542,13 @@ void TMEScriptToolForm::VerticalScrollerChange(TNumBar& Bar) {
 
 void TMEScriptToolForm::LoadBtnClick() {
   if (Busy_ || !OpenDialog.Execute()) return;
-  ScriptEdit.SetLines(SplitTextLines(ReadScriptFile(OpenDialog.FileName())));
+  ScriptEdit.SetLines(LoadScriptFile(OpenDialog.FileName()));
   SyncScrollers(false);
 }
 
 void TMEScriptToolForm::SaveBtnClick() {
   if (Busy_ || !SaveDialog.Execute()) return;
-  WriteScriptFile(SaveDialog.FileName(), ScriptEdit.Lines());
+  SaveScriptFile(SaveDialog.FileName(), ScriptEdit.Lines());
 }
 
 }  // namespace orv

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "editor/script/script_manager.h"
@@ -126,6 +129,35 @@ TEST(ScriptWorkSample, AnEmptySampleGivesAnEmptyCopy) {
   work.CommitTo(empty);
   EXPECT_EQ(empty.Length(), 0);
   EXPECT_EQ(empty.Format(), sfFloat32);
+}
+
+// Lines out and in again; files of other line ends; files that cannot be scripts.
+TEST(ScriptFiles, LinesSurviveASaveAndLoadAndForeignFilesAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "orv_script_files";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string saved = (folder / "halve.pas").string();
+  const std::vector<std::string> lines = {"// halve", "", "begin", "\tRunningMsg('|');", "end."};
+  SaveScriptFile(saved, lines);
+  EXPECT_EQ(LoadScriptFile(saved), lines);
+
+  const struct {
+    const char* Bytes;
+    std::vector<std::string> Lines;
+  } cases[] = {{"a\nb\n", {"a", "b"}}, {"a\rb", {"a", "b"}}, {"a\r\n\r\nb", {"a", "", "b"}}, {"", {}}};
+  for (const auto& c : cases) {
+    const std::string name = (folder / "other.txt").string();
+    std::ofstream(name, std::ios::binary) << c.Bytes;
+    EXPECT_EQ(LoadScriptFile(name), c.Lines) << c.Bytes;
+  }
+
+  EXPECT_THROW(LoadScriptFile((folder / "missing.pas").string()), std::runtime_error);
+  const std::string big = (folder / "take.wav").string();
+  std::ofstream(big, std::ios::binary) << std::string((16 << 20) + 1, 'x');
+  EXPECT_THROW(LoadScriptFile(big), std::runtime_error);
+  EXPECT_THROW(SaveScriptFile((folder / "no folder" / "x.pas").string(), lines), std::runtime_error);
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -239,6 +239,28 @@ TEST_F(ScriptToolTest, ClosingChangesNothingAndTheNextDialogShowsTheLastText) {
   EXPECT_EQ(aText, "0.000");
 }
 
+// Our bars take over the memo's ranges and scroll it.
+TEST_F(ScriptToolTest, TheScrollBarsFollowAndScrollTheMemo) {
+  int max = 0, first = -1, position = -1, horizontalMax = 0;
+  WithScriptDialog([&](TMEScriptToolForm& Dialog) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "// line " + std::to_string(i) + std::string(200, '-') + "\r\n";
+    Dialog.ScriptEdit.SetText(text);
+    Dialog.SyncScrollers(false);
+    max = Dialog.VerticalScroller.Max();
+    horizontalMax = Dialog.HorizontalScroller.Max();
+    Dialog.VerticalScroller.MoveTo(40, true, false);
+    first = static_cast<int>(SendMessageW(Dialog.ScriptEdit.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageW(Dialog.ScriptEdit.Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+    Dialog.SyncScrollers(false);
+    position = Dialog.VerticalScroller.Position();
+  });
+  EXPECT_GE(max, 99);
+  EXPECT_GT(horizontalMax, 0);
+  EXPECT_EQ(first, 40);
+  EXPECT_EQ(position, 10);
+}
+
 // Waits on another thread for the box with that caption, reads it and presses its OK button.
 std::thread CloseBox(const wchar_t* Caption, std::wstring& Text, HWND& Owner) {
   return std::thread([Caption, &Text, &Owner] {
