@@ -336,6 +336,7 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void RunScriptMenuClick(TMenuItem& Sender);
   // Tells the user why a tool left the sample as it was.
   void ReportToolFailure(std::string_view Msg) { ShowError(Msg); }
+  float GetProjectTempo() const { return ProjectTempo; }
 
   // ---- The scroller ---------------------------------------------------------------------------
   void TimeScrollerSetKnobWidth(int& KnobWidth) const;

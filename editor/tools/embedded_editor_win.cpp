@@ -13,6 +13,8 @@ constexpr TColor FillHighlight = 0x1010;
 void TToolEnvEditor::SetUpInDialog(TCustomMEnvelope& Map, const TEmbeddedColors& Colors_) {
   TMEResModule& res = MEResModule();
   if (!res.ToolBtnsIL.Glyph().Empty()) BtnsIL.SetGlyph(res.ToolBtnsIL.Glyph());
+  if (!res.ToolEditVolSelIL.Glyph().Empty()) EditVolSel.SetGlyph(res.ToolEditVolSelIL.Glyph());
+  EditVolSel.SetTag(-1);
   PanelOptions = EmbeddedPanels;
   SetSlideOn(false);
   SetSnapOn(true);

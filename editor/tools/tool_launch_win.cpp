@@ -1,8 +1,14 @@
 #include "editor/tools/tool_launch_win.h"
 
+#include <new>
+#include <string>
+
+#include "audio/base/progress.h"
 #include "audio/formats/wav_reader.h"
 #include "editor/tools/amp_tool_win.h"
 #include "editor/tools/blur_tool_win.h"
+#include "editor/tools/wav_props_tool_win.h"
+#include "platform/os/wait_cursor.h"
 
 namespace orv {
 namespace {
@@ -48,6 +54,7 @@ void TMEnvEditor::BuildToolLaunchers() {
   };
   // The tools whose dialogs exist; the others' items stay without a handler.
   static constexpr TLauncher launchers[] = {
+      {&TMEnvEditor::WAVPropMenu, &TMEnvEditor::WAVPropMenuClick},
       {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
   };
@@ -56,6 +63,52 @@ void TMEnvEditor::BuildToolLaunchers() {
       item->OnClick = [this, click = l.Click](TObject& Sender) {
         (this->*click)(static_cast<TMenuItem&>(Sender));
       };
+}
+
+void TMEnvEditor::WAVPropMenuClick(TMenuItem& Sender) {
+  (void)Sender;
+  EditSampleProperties();
+}
+
+void TMEnvEditor::EditSampleProperties() {
+  TWAVProps props;
+  {
+    DoDispatch(MEDispatch_StopRecording, 0, 0);
+    MEResModule();
+    const auto dialog = std::make_unique<TMEWAVPropForm>();
+    const TSettingsOnClose settings(*dialog);
+    dialog->SetEditor(*this);
+    if (dialog->ShowModal() != mrOk || !Sample) return;
+    props = dialog->Props();
+  }
+  // The new audio is built apart first: a rate or format that cannot be had changes nothing, and no
+  // undo step is spent on it.
+  TWAVSample work;
+  bool prepared = false;
+  try {
+    const WaitCursor wait;
+    ProgressCaption = "Resampling to " + std::to_string(props.Rate) + "Hz";
+    prepared = PrepareWAVProps(*Sample, props, work);
+  } catch (const std::bad_alloc&) {
+    DoShowHint("");
+    ReportToolFailure("Sample rate|The sample at " + std::to_string(props.Rate) +
+                      " Hz would not fit into memory. The sample is as it was.");
+    return;
+  }
+  DoShowHint("");
+  if (!SaveAudioUndo("edit properties", 0)) return;
+  const double timeLength = GetTimeLength();
+  TUpdateScope update(*this, true, MEUpdate_All, false);
+  {
+    const WaitCursor wait;
+    CommitWAVProps(*Sample, props, work, prepared);
+  }
+  SampleChanged();
+  UpdateTimeGrid();
+  if (GetTimeLength() != timeLength) {
+    SetSelection(-1, -1);
+    SetViewRange(-1, -1);
+  }
 }
 
 void TMEnvEditor::AmpMenuClick(TMenuItem& Sender) {
