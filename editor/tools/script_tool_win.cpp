@@ -1,6 +1,5 @@
 #include "editor/tools/script_tool_win.h"
 
-#include <cstdio>
 #include <new>
 
 #include "audio/base/colors.h"
