@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "audio/base/notes.h"
 #include "audio/base/progress.h"
 #include "editor/tools/tool_controls_win.h"
 #include "platform/os/wait_cursor.h"
+#include "ui/menus/menu_window.h"
 
 namespace orv {
 namespace {
@@ -115,12 +117,6 @@ void SetSelector(TQuickCombo& Sel, TWinControl& Parent, std::string_view Hint, i
   Sel.SetBounds(X, Y, W, RowH);
 }
 
-// The menu below a button, as its left click opens it.
-void PopupBelow(TQuickPopupMenu& Menu, TControl& Button) {
-  const TPoint p = Button.ClientToScreen(TPoint{0, Button.Height() - 1});
-  Menu.Popup(p.X, p.Y);
-}
-
 }  // namespace
 
 TMEWAVPropForm::TMEWAVPropForm()
@@ -212,8 +208,25 @@ void TMEWAVPropForm::BuildControls() {
   BPMDetectBtn.OnClick = [this](TObject&) { BPMDetectBtnClick(); };
   RoundTempoBtn.OnClick = [this](TObject&) { RoundBtnClick(TempoEdit); };
   RoundNumBeatsBtn.OnClick = [this](TObject&) { RoundBtnClick(NumBeatsEdit); };
-  TempoLimitBtn.OnClick = [this](TObject&) { PopupBelow(TempoLimitMenu, TempoLimitBtn); };
-  SmpRateSetBtn.OnClick = [this](TObject&) { PopupBelow(SmpRateSetMenu, SmpRateSetBtn); };
+  // Both menus open below their buttons with the left button, tinted like the selectors.
+  const std::pair<TQuickBtn*, TQuickPopupMenu*> menuButtons[] = {{&TempoLimitBtn, &TempoLimitMenu},
+                                                                 {&SmpRateSetBtn, &SmpRateSetMenu}};
+  for (const auto& [button, menu] : menuButtons) {
+    button->SetPopupMenu(menu);
+    button->PopupButton = mbLeft;
+    button->PopupAlign = Popup_Bottom;
+    button->BeforePopup = [](TObject&, TPoint& P) { --P.Y; };
+    menu->OnOpenWindow = [this](TObject&, TObject& Window) {
+      if (auto* window = dynamic_cast<TQuickPopupMenuWindow*>(&Window))
+        window->MenuProp.Colorize(FormatSel.Color());
+    };
+  }
+  // The lists open just inside their selectors.
+  for (TQuickCombo* sel : {&MiddleNoteSel, &LowNoteSel, &HighNoteSel, &NumChansSel, &FormatSel})
+    sel->BeforePopup = [](TObject&, TPoint& P) {
+      P.X += 1;
+      P.Y -= 2;
+    };
   for (TWinControl* field :
        {static_cast<TWinControl*>(&NameEdit), static_cast<TWinControl*>(&InfoEdit),
         static_cast<TWinControl*>(&FineTuneEdit), static_cast<TWinControl*>(&TempoEdit),
