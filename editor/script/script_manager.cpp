@@ -1,6 +1,7 @@
 #include "editor/script/script_manager.h"
 
 #include <exception>
+#include <new>
 
 #include "audio/base/fpu.h"
 
@@ -72,6 +73,8 @@ bool TScriptManager::Run() {
   ErrorText.clear();
   try {
     Program_->Run();
+  } catch (const std::bad_alloc&) {
+    ErrorText = "There was not enough memory to run the script";
   } catch (const std::exception& e) {
     // A failure must never read as success, even one without a message.
     ErrorText = *e.what() ? e.what() : "The script stopped with an error";
