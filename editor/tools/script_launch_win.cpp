@@ -1,16 +1,9 @@
-#include "editor/tools/script_launch_win.h"
-
+// The script tool's launcher: Ctrl+T ("Run script") opens the script dialog over any sample, even an
+// empty one. User-interface thread only.
 #include "editor/tools/script_tool_win.h"
 #include "editor/tools/tool_launch_win.h"
 
 namespace orv {
-
-void BuildScriptLauncher(TMEnvEditor& Editor) {
-  if (TQuickMenuItem* item = Editor.RunScriptMenu)
-    item->OnClick = [&Editor](TObject& Sender) {
-      Editor.RunScriptMenuClick(static_cast<TMenuItem&>(Sender));
-    };
-}
 
 // The dialog's own "Run" applies the script; after it closes nothing is left to do.
 void TMEnvEditor::RunScriptMenuClick(TMenuItem& Sender) {

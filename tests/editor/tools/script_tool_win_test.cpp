@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "audio/base/progress.h"
-#include "editor/tools/script_launch_win.h"
 #include "editor/tools/script_run.h"
 #include "platform/os/wait_cursor.h"
 #include "tool_fixture.h"
@@ -20,7 +19,6 @@ class ScriptToolTest : public ToolTest {
  protected:
   void SetUp() override {
     ToolTest::SetUp();
-    BuildScriptLauncher(Editor);
     ScriptText.clear();
     Before = FloatValues(Sample);
     UndoCount = Editor.GetUndoCount();
