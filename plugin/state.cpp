@@ -4,7 +4,7 @@
 
 #include "editor/frame/undo_item.h"
 #include "platform/os/istream_stream.h"
-#include "plugin/state_block.h"
+#include "plugin/state/state_block.h"
 #include "plugin/test_plug.h"
 
 namespace orv {
