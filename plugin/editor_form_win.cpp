@@ -91,10 +91,12 @@ TSynthEditorForm::TSynthEditorForm(TTestPlug& Plug) : PlugIn(Plug) {
   SelAnchor = -1;
   ScrubSpeed = NoScrub;
   SynthPanelResize();
+  RestorePanelSize();
   Window_ = Handle();
 }
 
 TSynthEditorForm::~TSynthEditorForm() {
+  SaveSettings();
   AnimTimer.SetOnTimer({});
   SynthPanel.OnResize = nullptr;
   if (SynthPanel.ParentWindow()) SynthPanel.SetParentWindow(nullptr);

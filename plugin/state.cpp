@@ -112,6 +112,8 @@ void TTestPlug::DoSaveRestoreState(IStream* Stream, bool Save) {
   SetMute(fields.Mute);
   SetNoAutoScroll(fields.NoAutoScroll);
   SetMaxMinutes(fields.MaxMinutes);
+  Link_->ShowOptions(TPlugOptions{fields.RecordMode, fields.RecReset, fields.Loop, fields.Mute,
+                                  fields.NoAutoScroll, fields.MaxMinutes});
 
   editor.AttachSample(&Sample);
   editor.SetSelection(fields.SelStart, fields.SelEnd);
