@@ -3,6 +3,7 @@
 // frame's menu shortcuts while the panel has the focus.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "plugin/editor_form.h"
 #include "plugin/res_module.h"
@@ -119,6 +120,19 @@ void TSynthEditorForm::WireShortcutButtons() {
   ScrubBtn.OnMouseUp = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
     ScrubBtnMouseUp(Button);
   };
+
+  // The right button on the format and channel labels drops the format menu at the pointer, on the
+  // selection label the selection menu.
+  const std::pair<TQuickLabel*, TQuickMenuItem * TMEnvEditor::*> labelMenus[] = {
+      {&FormatLabel, &TMEnvEditor::FormatMenu},
+      {&NumChansLabel, &TMEnvEditor::FormatMenu},
+      {&SelLabel, &TMEnvEditor::SelectMenu}};
+  for (const auto& [label, menu] : labelMenus)
+    label->OnMouseDown = [this, label, menu](TObject&, TMouseButton Button, TShiftState, int X, int Y) {
+      if (Button != mbRight || !(WAVEditor.*menu)) return;
+      const TPoint at = label->ClientToScreen(TPoint{X, Y});
+      WAVEditor.WAVOptionsMenu.PopupEx(at.X, at.Y, label, WAVEditor.*menu);
+    };
 }
 
 // ---- Scrubbing ----------------------------------------------------------------------------------------

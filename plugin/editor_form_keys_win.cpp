@@ -64,7 +64,12 @@ void TSynthEditorForm::WireEvents() {
     WAVEditor.SetVisMode(WAVEditor.GetVisMode() == vmSpectrum ? vmWaveform : vmSpectrum);
     ViewChanged();
   };
-  VisBtn.BeforePopup = [this](TObject&, TPoint&) { WAVEditorWAVOptionsMenuPopup(); };
+  // The right button drops the display settings alone.
+  VisBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
+    if (Button != mbRight) return;
+    WAVEditorWAVOptionsMenuPopup();
+    PopupOptionsMenu(VisBtn, OptionsRootOf(&VisBtn));
+  };
 
   // The menu buttons drop the frame's menu at their right edge, one pixel in and down.
   for (int i = 0; i < MenuBtnCount; ++i) {

@@ -224,7 +224,6 @@ void TSynthEditorForm::SkinControls() {
       {{&ScrubBtn, 4}, {&VisBtn, 6}, {&NoAutoScrollBtn, 2}, {&MuteBtn, 0}}};
   for (const auto& [button, index] : toggles) skin(*button, res.MuteBtnIL, index, 0);
   ScrubBtn.StayDown = false;
-  VisBtn.SetPopupMenu(&WAVEditor.WAVOptionsMenu);
 
   RecModeSel.SetNumCols(2);
   RecModeSel.SetNumRows(2);

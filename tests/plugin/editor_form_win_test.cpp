@@ -19,10 +19,12 @@
 #include "../editor/frame/test_editor.h"
 #include "../platform/png/png_writer.h"
 #include "../ui/controls/controls_support.h"
+#include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "plugin/editor_form.h"
 #include "plugin/res_module.h"
 #include "ui/base/mouse_capture.h"
+#include "ui/menus/menu_window.h"
 
 namespace orv {
 namespace {
@@ -565,6 +567,43 @@ TEST_F(EditorFormTest, ANewInstanceStartsWithTheLastPanelSize) {
   EXPECT_EQ(second->SynthPanel.Width(), 900);
   EXPECT_EQ(second->SynthPanel.Height(), 400);
   EXPECT_EQ(second->DragBtn.Left(), 900 - 61) << "laid out for that size";
+}
+
+// Each control that drops the frame's menu shows its own part of it: the menu buttons and the labels
+// their submenus, the undo button the history, the view button the display settings.
+TEST_F(EditorFormTest, EachControlDropsItsOwnPartOfTheMenu) {
+  TQuickPopupMenu& menu = Form->WAVEditor.WAVOptionsMenu;
+  const TMenuItem* shown = nullptr;
+  Application().OnIdle = [&](TObject&, bool& Done) {
+    Done = false;
+    if (menu.WindowCount() == 0) return;
+    shown = &menu.Windows(0).MenuItem();
+    CloseActivePopupMenu();
+  };
+  TMEnvEditor& e = Form->WAVEditor;
+  struct TCase {
+    const TControl* Control;
+    bool Right;
+    const TMenuItem* Root;
+  };
+  const TCase cases[] = {
+      {&Form->FileMenuBtn, false, e.FileMenu},       {&Form->FormatMenuBtn, false, e.FormatMenu},
+      {&Form->EditMenuBtn, false, e.EditMenu},       {&Form->ToolsMenuBtn, false, e.ToolsMenu},
+      {&Form->RegionsMenuBtn, false, e.RegionsMenu}, {&Form->ViewMenuBtn, false, e.ViewMenu},
+      {&Form->SnapMenuBtn, false, e.SnapMenu},       {&Form->SelectMenuBtn, false, e.SelectMenu},
+      {&Form->ZoomMenuBtn, false, e.ZoomMenu},       {&Form->UndoBtn, true, e.UndoHistMenu},
+      {&Form->VisBtn, true, e.DisSetMenu},           {&Form->FormatLabel, true, e.FormatMenu},
+      {&Form->NumChansLabel, true, e.FormatMenu},    {&Form->SelLabel, true, e.SelectMenu},
+  };
+  Resize(1400, 800);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Control->Name());
+    if (!c.Root) continue;  // a part the menus do not have yet
+    shown = nullptr;
+    c.Right ? RightClick(*c.Control) : Click(*c.Control);
+    EXPECT_EQ(shown, c.Root);
+  }
+  Application().OnIdle = nullptr;
 }
 
 }  // namespace
