@@ -33,6 +33,9 @@ constexpr double MeterCurveBase = 42.0;
 constexpr double MeterCurveRows = 101.0;
 // The level at full scale on the meter's logarithmic scale.
 constexpr double MeterFullScale = 60173.0;
+// Full bars fallen per second, and how long a peak stays, in ms.
+constexpr double MeterFallPerSecond = 2;
+constexpr double MeterHoldMs = 2000;
 
 }  // namespace
 
@@ -220,8 +223,15 @@ void TSynthEditorForm::MeterMouse(int Y, bool Down) {
 }
 
 void TSynthEditorForm::SetMeterTiming(int TickMs) {
-  (void)TickMs;
+  // A full bar falls in half a second and peaks hold for two, counted in the host's ticks; before the
+  // host names its tick the meter keeps the timing it was made with.
+  if (TickMs > 0) {
+    MasterMeter.DecaySpeed =
+        static_cast<int>(std::lround(MasterMeter.Max * MeterFallPerSecond / 1000.0 * TickMs));
+    MasterMeter.HoldDuration = static_cast<int>(std::lround(MeterHoldMs / TickMs));
+  }
   MasterMeter.Reset();
+  MasterMeter.UpdateBars();
 }
 
 void TSynthEditorForm::ShowPeaks(float Left, float Right) {

@@ -390,7 +390,8 @@ HWND TSynthEditorForm::ShowInHost(HWND Parent) {
     SynthPanel.SetParent(nullptr);
     SynthPanel.SetParentWindow(Parent);
     SynthPanel.SetVisible(true);
-    if (!ShownInHost) StartReveal(AnimWaitTicks, 20);
+    // The buttons are revealed once, the first time a host shows the panel.
+    if (AnimStep < 0) AnimTimer.SetEnabled(true);
     ShownInHost = true;
     return SynthPanel.Handle();
   }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -512,6 +513,15 @@ TEST_F(EditorFormTest, TheKeypadScrubsWhileAKeyIsHeld) {
 }
 
 // ---- The meter, the options and the settings --------------------------------------------------------
+
+TEST_F(EditorFormTest, TheMeterFallsAndHoldsInTheHostsTicks) {
+  for (const int tick : {20, 50}) {
+    Plug->Dispatcher(PD_SetTickInterval, 0, tick);
+    // A full bar falls in 500 ms, a peak holds 2 s.
+    EXPECT_EQ(Form->MasterMeter.DecaySpeed, std::lround(65536 * 2 / 1000.0 * tick));
+    EXPECT_EQ(Form->MasterMeter.HoldDuration, 2000 / tick);
+  }
+}
 
 TEST_F(EditorFormTest, PressingTheMeterSetsTheNoiseThresholdAndShowsIt) {
   const TWAVVolumeter& meter = Form->MasterMeter;
