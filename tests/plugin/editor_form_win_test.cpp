@@ -393,6 +393,23 @@ TEST_F(EditorFormTest, ShortcutButtonsClickTheirMenuItemsWithEitherButton) {
   }
 }
 
+// A press on the drag button that travels the system's drag distance starts the drag-out, which
+// takes the mouse: the button comes up, and no drop target of ours is left on the panel.
+TEST_F(EditorFormTest, TheDragButtonStartsTheDragOutOncePastTheDragDistance) {
+  const TQuickBtn& drag = Form->DragBtn;
+  Press(drag.Left() + drag.Width() / 2, drag.Top() + drag.Height() / 2);
+  EXPECT_TRUE(drag.Down());
+  EXPECT_TRUE(drag.MouseCapture());
+  Drag(1);
+  EXPECT_TRUE(drag.MouseCapture()) << "not yet past the drag distance";
+  Drag(GetSystemMetrics(SM_CXDRAG) + 1);
+  EXPECT_FALSE(drag.Down());
+  EXPECT_FALSE(drag.MouseCapture());
+  EXPECT_EQ(SynthResModule().DropDummy.Target(), nullptr);
+  Release();
+  EXPECT_FALSE(drag.Down());
+}
+
 TEST_F(EditorFormTest, TheMenusShortcutsWorkWhileThePanelHasTheFocus) {
   TQuickMenuItem& item = static_cast<TQuickMenuItem&>(
       Form->WAVEditor.WAVOptionsMenu.Items().Add(std::make_unique<TQuickMenuItem>("Probe")));
