@@ -21,7 +21,7 @@ struct TItemShortcut {
   TQuickMenuItem* TMEnvEditor::*Right;
 };
 constexpr TItemShortcut ItemShortcuts[] = {
-    {&TSynthEditorForm::NormalizeBtn, &TMEnvEditor::NormalizeMenu, nullptr},
+    {&TSynthEditorForm::NormalizeBtn, &TMEnvEditor::NormalizeMenu, &TMEnvEditor::NormalizeRegionsMenu},
     {&TSynthEditorForm::TrimNoiseBtn, &TMEnvEditor::TrimNoiseMenu, &TMEnvEditor::GateNoiseMenu},
     {&TSynthEditorForm::FadeInBtn, &TMEnvEditor::FadeInMenu, &TMEnvEditor::DeclickInMenu},
     {&TSynthEditorForm::FadeOutBtn, &TMEnvEditor::FadeOutMenu, &TMEnvEditor::DeclickOutMenu},

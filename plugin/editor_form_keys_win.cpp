@@ -218,7 +218,7 @@ void TSynthEditorForm::MeterMouse(int Y, bool Down) {
   PlugIn.SendHint(text);
   if (!Down) return;
   // The frame shows the threshold as a band over the waveform while it is being set.
-  WAVEditor.ViewNoiseBtn.SetDownEx(true, true);
+  WAVEditor.SetViewNoise(true);
   PlugIn.SetNoiseThreshold(std::min(level, 1.0f));
 }
 

@@ -371,7 +371,7 @@ TEST_F(EditorFormTest, ShortcutButtonsClickTheirMenuItemsWithEitherButton) {
     TQuickMenuItem* TMEnvEditor::*Right;
   };
   const TCase cases[] = {
-      {&TSynthEditorForm::NormalizeBtn, &TMEnvEditor::NormalizeMenu, nullptr},
+      {&TSynthEditorForm::NormalizeBtn, &TMEnvEditor::NormalizeMenu, &TMEnvEditor::NormalizeRegionsMenu},
       {&TSynthEditorForm::TrimNoiseBtn, &TMEnvEditor::TrimNoiseMenu, &TMEnvEditor::GateNoiseMenu},
       {&TSynthEditorForm::FadeInBtn, &TMEnvEditor::FadeInMenu, &TMEnvEditor::DeclickInMenu},
       {&TSynthEditorForm::FadeOutBtn, &TMEnvEditor::FadeOutMenu, &TMEnvEditor::DeclickOutMenu},
@@ -400,11 +400,28 @@ TEST_F(EditorFormTest, ShortcutButtonsClickTheirMenuItemsWithEitherButton) {
     EXPECT_EQ(clicks(right), c.Right ? 1 : -1);
     EXPECT_FALSE(button.Down());
   }
-  // Without the items the buttons do nothing.
-  for (const TCase& c : cases) {
-    Click(Form->*c.Button);
-    RightClick(Form->*c.Button);
-  }
+}
+
+// With the frame's own items: the fade-in button fades the selection in, the undo button takes it back.
+TEST_F(EditorFormTest, TheFadeInAndUndoButtonsEditTheSample) {
+  Resize(1400, 800);
+  TWAVSample& sample = Plug->GetSample();
+  editortest::MakeSample(sample, 44100, 44100, 2, sfFloat32);
+  Form->WAVEditor.SampleChanged();
+  ASSERT_NE(Form->WAVEditor.FadeInMenu, nullptr);
+  const auto frames = [&] {
+    const auto values = sample.Values<float>();
+    return std::vector<float>(values.begin(), values.end());
+  };
+  const std::vector<float> before = frames();
+  ASSERT_NE(before[0], 0);
+  Form->WAVEditor.SetSelection(0, Form->WAVEditor.FrameToTime(sample.Length()));
+  Click(Form->FadeInBtn);
+  const std::vector<float> faded = frames();
+  EXPECT_NEAR(faded[0], 0, 1e-3) << "the fade starts from silence";
+  EXPECT_NE(faded, before);
+  Click(Form->UndoBtn);
+  EXPECT_EQ(frames(), before);
 }
 
 // A press on the drag button that travels the system's drag distance starts the drag-out, which
@@ -556,8 +573,9 @@ TEST_F(EditorFormTest, TheMeterFallsAndHoldsInTheHostsTicks) {
 
 TEST_F(EditorFormTest, PressingTheMeterSetsTheNoiseThresholdAndShowsIt) {
   const TWAVVolumeter& meter = Form->MasterMeter;
-  EXPECT_FALSE(Form->WAVEditor.ViewNoiseBtn.Down());
+  EXPECT_FALSE(Form->WAVEditor.GetViewNoise());
   Press(meter.Left() + 4, meter.Top() + meter.Height() / 2);
+  EXPECT_TRUE(Form->WAVEditor.GetViewNoise());
   EXPECT_TRUE(Form->WAVEditor.ViewNoiseBtn.Down());
   EXPECT_FLOAT_EQ(Form->WAVEditor.GetNoiseThreshold(), Form->MeterYToLevel(meter.Height() / 2));
   Drag(0);
