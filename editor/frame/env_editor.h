@@ -276,11 +276,68 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void BuildSelectMenu(TMenuItem& Menu);
   void BuildZoomMenu(TMenuItem& Menu);
   void BuildRegionMenu();
+  // Enables and checks the items of the whole sample menu for the state now, and narrows the menu to
+  // the submenu of the control that opened it.
   void WAVOptionsMenuPopup();
+  // The states alone, as the menu's pop-up sets them.
+  void UpdateSampleMenuStates();
+  // The owner's keys: the whole sample menu's states are refreshed, the submenus on the way to the
+  // item open as a click would open them, and the item runs (hidden ones that take their shortcut
+  // too). False without a sample, and when no enabled item has that shortcut.
+  bool HandleMenuShortCut(TShortCut Key);
+  // Adds a region, marker or loop (`EntryKind`) over the selection or the view; with Toggle an equal
+  // entry at the same place is removed instead, or turned into the asked kind.
   void AddRegion(int EntryKind, bool AskName, bool Toggle);
   // Keeps a moving time, such as the play position, in view.
   void ScrollToTime(bool Center, double Time);
   void FrameMouseWheel(TObject& Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
+  // The snap button's hint names the kind (its body is the frame's, beside the buttons).
+  void ShowSnapKind(TSnapKind Value) override;
+  void ViewPointsBtnClick();
+  // The submenus open (their clicks).
+  void RegionsMenuClick(TMenuItem& Sender);
+  void SnapMenuClick(TMenuItem& Sender);
+  // The items' handlers.
+  void AddRgnMenuClick(TMenuItem& Sender);
+  void RenameRegionsMenuClick(TMenuItem& Sender);
+  void ViewSpecMenuClick(TMenuItem& Sender);
+  void N16bands1Click(TMenuItem& Sender);
+  void ViewScrollerAboveMenuClick(TMenuItem& Sender);
+  void ViewGradientMenuClick(TMenuItem& Sender);
+  void SnapZCMenuClick(TMenuItem& Sender);
+  void DeselMenuClick(TMenuItem& Sender);
+  void SelZoomMenuClick(TMenuItem& Sender);
+  void ZoomOutFullMenuClick(TMenuItem& Sender);
+  void RegionMenuPopup();
+  void RegionMenuOpenWindow(TObject& Window);
+  void RgnDelMenuClick(TMenuItem& Sender);
+  void RgnSetNameMenuClick(TMenuItem& Sender);
+  void RgnChangeMenuClick(TMenuItem& Sender);
+  void LoopNMenuClick(TMenuItem& Sender);
+  void RgnSelMenuClick(TMenuItem& Sender);
+  void RgnZoomMenuClick(TMenuItem& Sender);
+  // The items that the pop-up handlers enable and check.
+  TQuickMenuItem* AddRgnMenu = nullptr;
+  TQuickMenuItem* AddMarkerMenu = nullptr;
+  TQuickMenuItem* AddLoopMenu = nullptr;
+  TQuickMenuItem* ViewSpecMenu = nullptr;
+  TQuickMenuItem* ViewLoopMenu = nullptr;
+  TQuickMenuItem* ViewRegionsMenu = nullptr;
+  TQuickMenuItem* ViewTimeSMenu = nullptr;
+  TQuickMenuItem* ViewScrollerAboveMenu = nullptr;
+  TQuickMenuItem* SpecHQMenu = nullptr;
+  TQuickMenuItem* SpecNatViewMenu = nullptr;
+  TQuickMenuItem* DeselMenu = nullptr;
+  TQuickMenuItem* SelLeftMenu = nullptr;
+  TQuickMenuItem* SelRightMenu = nullptr;
+  TQuickMenuItem* SelZoomMenu = nullptr;
+  TQuickMenuItem* ZoomSelMenu = nullptr;
+  TQuickMenuItem* ZoomLSelMenu = nullptr;
+  TQuickMenuItem* ZoomRSelMenu = nullptr;
+  TQuickMenuItem* RgnSepMenu = nullptr;
+  TQuickMenuItem* RgnDelMenu = nullptr;
+  TQuickMenuItem* RgnChangeMenu = nullptr;
+  TQuickMenuItem* LoopTypeMenu = nullptr;
 
   // ---- The scroller ---------------------------------------------------------------------------
   void TimeScrollerSetKnobWidth(int& KnobWidth) const;
