@@ -51,15 +51,6 @@ void ClickItem(TQuickMenuItem* Item) {
   if (Item) Item->Click();
 }
 
-// Whether any item of the tree carries the shortcut, whatever its state now.
-bool HasShortCut(const TMenuItem& Item, TShortCut Value) {
-  for (int i = 0; i < Item.Count(); ++i) {
-    const TMenuItem& child = Item.Items(i);
-    if (child.ShortCut() == Value || HasShortCut(child, Value)) return true;
-  }
-  return false;
-}
-
 // Takes the drop target off the panel however the drag-out ends.
 class TDropDummyScope {
  public:
@@ -190,12 +181,7 @@ void TSynthEditorForm::DragBtnMouseMove(int X, int Y) {
 // ---- Menu shortcuts -----------------------------------------------------------------------------------
 
 bool TSynthEditorForm::SynthPanelShortCut(WORD Key, TShiftState Shift) {
-  const TShortCut shortCut = ShortCut(Key, Shift);
-  TMenuItem& items = WAVEditor.WAVOptionsMenu.Items();
-  if (shortCut == scNone || !HasShortCut(items, shortCut)) return false;
-  // Which items are enabled follows the sample and the selection, as when the menu pops up.
-  WAVEditor.WAVOptionsMenuPopup();
-  return WAVEditor.WAVOptionsMenu.IsShortCut(shortCut);
+  return WAVEditor.HandleMenuShortCut(ShortCut(Key, Shift));
 }
 
 }  // namespace orv

@@ -453,13 +453,7 @@ void TSynthEditorForm::PlaceRecordedView(bool Recording, double Seconds) {
 
 bool TSynthEditorForm::ModalShown() const { return Application().ModalForm() != nullptr; }
 
-void TSynthEditorForm::ScrollToTime(bool Center, double Time) {
-  const double start = WAVEditor.GetViewStart();
-  const double width = WAVEditor.GetViewEnd() - start;
-  if (Time >= start && Time <= WAVEditor.GetViewEnd()) return;
-  const double left = Center ? Time - width / 2 : Time;
-  WAVEditor.SetViewRange(std::max(0.0, left), std::max(0.0, left) + width);
-}
+void TSynthEditorForm::ScrollToTime(bool Center, double Time) { WAVEditor.ScrollToTime(Center, Time); }
 
 void TSynthEditorForm::LoadSampleFile(const std::string& FileName) {
   TWAVSample* sample = WAVEditor.GetSample();

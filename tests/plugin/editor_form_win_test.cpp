@@ -441,6 +441,30 @@ TEST_F(EditorFormTest, TheDragButtonStartsTheDragOutOncePastTheDragDistance) {
   EXPECT_FALSE(drag.Down());
 }
 
+// The marker button toggles a marker at the selection, its right press a region over it, and the right
+// press on the loop button sets the loop there.
+TEST_F(EditorFormTest, TheMarkerAndLoopButtonsAddAndRemoveEntriesAtTheSelection) {
+  Resize(1400, 800);
+  TWAVSample& sample = Plug->GetSample();
+  TMEnvEditor& editor = Form->WAVEditor;
+  editor.SetSelection(editor.FrameToTime(1000), editor.FrameToTime(3000));
+  int first = 0, last = 0;
+  ASSERT_TRUE(editor.GetSelection(first, last));
+  const auto count = [&](bool Markers) {
+    return std::count_if(sample.Regions.begin(), sample.Regions.end(),
+                         [&](const TWAVRegion& r) { return r.IsMarker() == Markers && r.Start == first; });
+  };
+  Click(Form->AddMarkerBtn);
+  EXPECT_EQ(count(true), 1);
+  Click(Form->AddMarkerBtn);
+  EXPECT_EQ(count(true), 0) << "a second click removes it";
+  RightClick(Form->AddMarkerBtn);
+  EXPECT_EQ(count(false), 1);
+  RightClick(Form->TuneLoopBtn);
+  EXPECT_EQ(sample.Loop.Start, first);
+  EXPECT_EQ(sample.Loop.End, last);
+}
+
 TEST_F(EditorFormTest, TheMenusShortcutsWorkWhileThePanelHasTheFocus) {
   TQuickMenuItem& item = static_cast<TQuickMenuItem&>(
       Form->WAVEditor.WAVOptionsMenu.Items().Add(std::make_unique<TQuickMenuItem>("Probe")));
