@@ -83,5 +83,38 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${ORV_ASSET_OUT}/back.bmp ${ORV_ARTWORK_DIR}/Back.bmp
   DEPENDS ${ORV_ASSET_OUT}/back.bmp
   VERBATIM)
-add_custom_target(orv_assets ALL DEPENDS ${ORV_RESOURCES} ${ORV_ARTWORK_DIR}/Back.bmp)
+
+# The data folder beside the library: the spectrum gradients, rendered from gradients/ (the picture's
+# bottom row is the gradient, silence first), and the empty start folders of the file dialogs.
+set(ORV_DATA_DIR ${ORV_DIST_DIR}/Plugins/Orvane/Data)
+set(ORV_GRADIENT_DIR "${ORV_DATA_DIR}/Spectrum gradients")
+set(ORV_DATA_FILES "")
+file(GLOB ORV_GRADIENT_SOURCES CONFIGURE_DEPENDS ${ORV_ASSET_DIR}/gradients/*.svg)
+file(MAKE_DIRECTORY ${ORV_ASSET_OUT}/gradients)
+foreach(source IN LISTS ORV_GRADIENT_SOURCES)
+  get_filename_component(name ${source} NAME_WE)
+  set(rendered ${ORV_ASSET_OUT}/gradients/${name}.bmp)
+  add_custom_command(
+    OUTPUT ${rendered}
+    COMMAND ${ORV_ASSET_DIR}/render.sh bmp24 ${source} ${rendered}
+    DEPENDS ${source} ${ORV_ASSET_DIR}/render.sh
+    VERBATIM)
+  add_custom_command(
+    OUTPUT "${ORV_GRADIENT_DIR}/${name}.bmp"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORV_GRADIENT_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${rendered} "${ORV_GRADIENT_DIR}/${name}.bmp"
+    DEPENDS ${rendered}
+    VERBATIM)
+  list(APPEND ORV_DATA_FILES "${ORV_GRADIENT_DIR}/${name}.bmp")
+endforeach()
+# Made on every build, so that a folder removed from the installed tree comes back.
+add_custom_target(
+  orv_data_folders ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ORV_DATA_DIR}/Samples ${ORV_DATA_DIR}/Envelopes ${ORV_DATA_DIR}/LFO
+          ${ORV_DATA_DIR}/Maps
+  VERBATIM)
+# The rendered gradients, for the tests that look at them.
+set(ORV_GRADIENT_BUILD_DIR ${ORV_ASSET_OUT}/gradients)
+
+add_custom_target(orv_assets ALL DEPENDS ${ORV_RESOURCES} ${ORV_ARTWORK_DIR}/Back.bmp ${ORV_DATA_FILES})
 target_sources(orv_ui_base INTERFACE ${ORV_RESOURCES})

@@ -46,6 +46,8 @@ inline constexpr int HoverPartPoint = 0;
 inline constexpr int HoverPartTension = 1;
 inline constexpr int HoverPartStep = 2;
 
+class TFavOpenDialog;
+
 class TMEnvEditor : public TFrame, public TMEnvEditorCore {
  public:
   TMEnvEditor();
@@ -194,14 +196,46 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   TQuickMenuItem* ViewGradientMenu = nullptr;
 
   // ---- Settings, folders and recent files (editor/commands/settings_win.cpp) ------------------
+  // The view switches, snapping, spectrum options, button states, gradient and recent files under
+  // `PlugRegKey`'s "Environment" and "MRU"; nothing while the key is empty. Loading tells the owner
+  // that the view changed.
   void LoadSaveSettings(bool Save);
+  // The items after `LastFilesMenu`, one per recent file, newest first.
   void UpdateRecentFiles();
+  // The File submenu opens.
   void FileMenuClick(TMenuItem& Sender);
   void RecentFileClick(TMenuItem& Sender);
+  // After every attempt to load a sample file, loaded or not: it becomes the newest recent file.
+  void AddRecentFile(const std::string& FileName);
 
   // ---- Envelope states (editor/commands/envelope_states_win.cpp) -------------------------------
+  // The envelope options menu: state files, the state clipboard, flipping, smoothing and analysis.
   void BuildEnvOptionsMenu();
+  TQuickMenuItem* OpenMenu = nullptr;
+  TQuickMenuItem* SaveMenu = nullptr;
+  TQuickMenuItem* CopyMenu = nullptr;
+  TQuickMenuItem* PasteMenu = nullptr;
+  TQuickMenuItem* FlipMenu = nullptr;
+  TQuickMenuItem* SmoothUpMenu = nullptr;
+  TQuickMenuItem* AnalyzeMenu = nullptr;
+  TQuickMenuItem* N13 = nullptr;
+  void OpenMenuClick(TMenuItem& Sender);
+  void SaveMenuClick(TMenuItem& Sender);
+  void CopyMenuClick(TMenuItem& Sender);
+  void PasteMenuClick(TMenuItem& Sender);
   void FlipMenuClick(TMenuItem& Sender);
+  void SmoothUpMenuClick(TMenuItem& Sender);
+  void AnalyzeMenuClick(TMenuItem& Sender);
+  // Paste only for a state of the edited envelope's kind; the undo items move into this menu.
+  void EnvOptionsMenuPopup();
+  // Runs the open or save dialog of state files. While the open dialog runs, every .fnv file selected
+  // shows at once; cancelling puts the envelope back as it was.
+  void LoadSaveStateFile(bool Save);
+  void PreviewStateFile(TFavOpenDialog& Dialog);
+  // Rebuilds the edited envelope from the loudness of a chosen WAV file.
+  void AnalyzeAudioFile();
+  // False when the file could not be read or holds no frames; the envelope is then unchanged.
+  bool AnalyzeFile(const std::string& FileName);
 
   // ---- Sample files (editor/commands/sample_files_win.cpp) -------------------------------------
   void BuildFileMenu(TMenuItem& Menu);
