@@ -9,6 +9,7 @@
 #include "audio/formats/rex.h"
 #include "audio/formats/wav_writer.h"
 #include "editor/frame/data_folder.h"
+#include "editor/frame/editor_settings.h"
 #include "platform/forms/application.h"
 #include "plugin/mix_lock_scope.h"
 #include "plugin/plain_editor_link.h"
@@ -26,6 +27,7 @@ constexpr const char* ProductName = "Orvane";
 constexpr const char* EngineFile = "Elastique.dll";
 constexpr const char* RexFile = "REX Shared Library.dll";
 constexpr const char* DataFolderName = "Data\\";
+constexpr const char* SettingsKey = "Software\\Quorvex\\Shared\\Plugins\\Orvane";
 constexpr int ResamplerQuality = 3;
 
 // What the render's timings are in milliseconds.
@@ -51,8 +53,9 @@ TTestPlug::TTestPlug(TPlugWord Tag_, TPellixPlugHost& Host, const TLinkFactory& 
   SoftwareName = ProductName;
   Resampler.SetQuality(ResamplerQuality);
 
-  // The editor finds its spectrum gradients, dialog folders and undo files beside the library; an
-  // object linked into a program has no library folder.
+  // The editor keeps its settings under the plug-in's key and finds its spectrum gradients, dialog
+  // folders and undo files beside the library; an object linked into a program has no library folder.
+  SetPlugRegKey(SettingsKey);
   if (!ModuleFolder().empty()) SetDataFolder(ModuleFolder() + DataFolderName);
   Link_ = Link ? Link(*this) : std::make_unique<TPlainEditorLink>(*this);
   for (int i = 0; i < PlugNumParams; ++i) ParamValues[static_cast<std::size_t>(i)] = Link_->ParamValue(i);

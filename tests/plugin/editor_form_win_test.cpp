@@ -638,18 +638,30 @@ TEST_F(EditorFormTest, ARestoredStateShowsItsOptionsOnTheirControls) {
   EXPECT_FALSE(Plug->IsPlaying()) << "showing the loop does not start playback";
 }
 
-TEST_F(EditorFormTest, ANewInstanceStartsWithTheLastPanelSize) {
+// A new instance starts with the size of the last window and the editor settings that the last one
+// to close kept.
+TEST_F(EditorFormTest, ANewInstanceStartsWithTheLastPanelSizeAndSettings) {
   Resize(900, 400);
-  TSynthEditorForm* second = nullptr;
-  auto plug = std::make_unique<TTestPlug>(2, FakeHostObject, [&](TTestPlug& P) {
-    auto form = std::make_unique<TSynthEditorForm>(P);
-    second = form.get();
-    return form;
-  });
-  ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->SynthPanel.Width(), 900);
-  EXPECT_EQ(second->SynthPanel.Height(), 400);
-  EXPECT_EQ(second->DragBtn.Left(), 900 - 61) << "laid out for that size";
+  TSynthEditorForm* form = nullptr;
+  const auto make = [&](TPlugWord Tag) {
+    return std::make_unique<TTestPlug>(Tag, FakeHostObject, [&](TTestPlug& P) {
+      auto made = std::make_unique<TSynthEditorForm>(P);
+      form = made.get();
+      return made;
+    });
+  };
+  auto second = make(2);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->SynthPanel.Width(), 900);
+  EXPECT_EQ(form->SynthPanel.Height(), 400);
+  EXPECT_EQ(form->DragBtn.Left(), 900 - 61) << "laid out for that size";
+
+  const bool snap = form->WAVEditor.SnapBtn.Down();
+  form->WAVEditor.SnapBtn.SetDownEx(!snap, true);
+  second.reset();
+  auto third = make(3);
+  EXPECT_EQ(form->WAVEditor.SnapBtn.Down(), !snap) << "kept when the last window closed";
+  form->WAVEditor.SnapBtn.SetDownEx(snap, true);
 }
 
 // Each control that drops the frame's menu shows its own part of it: the menu buttons and the labels
