@@ -485,6 +485,13 @@ TEST_F(EditorFormTest, TheMenusShortcutsWorkWhileThePanelHasTheFocus) {
   Form->WAVEditor.WAVOptionsMenu.Items().Remove(item);
   Key(VK_SPACE);
   EXPECT_TRUE(Plug->IsPlaying());
+  // The frame's own: S shows the spectrum, and the view button follows.
+  Key('S');
+  EXPECT_EQ(Form->WAVEditor.GetVisMode(), vmSpectrum);
+  EXPECT_TRUE(Form->VisBtn.Down());
+  Key('S');
+  EXPECT_EQ(Form->WAVEditor.GetVisMode(), vmWaveform);
+  EXPECT_FALSE(Form->VisBtn.Down());
 }
 
 // ---- Scrubbing ----------------------------------------------------------------------------------------
