@@ -1,7 +1,8 @@
 // The plug-in's editor window around a real plug-in object, shown in a host's window: the layout at
 // the smallest, the design and a large size (written as PNG pictures when ORV_SHEET_DIR names a
-// folder), the keyboard map with real key messages at the focused panel, and the transport buttons
-// clicked with real mouse messages driving play and record through the plug-in object.
+// folder), the keyboard map and the menus' shortcuts with real key messages at the focused panel, and
+// the transport, shortcut, scrub and drag buttons, the labels and the meter driven by real mouse
+// messages, with a real audio thread rendering where the play position must move.
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <windows.h>
