@@ -61,6 +61,12 @@ orv_artwork(record_modes bmp24)
 orv_artwork(add_point cur 8 8)
 orv_artwork(grab_point cur 8 8)
 orv_artwork(move_tension cur 8 8)
+orv_artwork(tool_wheel bmp24)
+orv_artwork(tool_wheel_mask bmp24)
+orv_artwork(tool_wheel_back bmp24)
+orv_artwork(adsr_wheel bmp24)
+orv_artwork(tool_check_box bmp24)
+orv_artwork(tool_vol_sel bmp24)
 
 set(ORV_RESOURCES ${ORV_ASSET_OUT}/resources.o)
 add_custom_command(
@@ -106,6 +112,18 @@ foreach(source IN LISTS ORV_GRADIENT_SOURCES)
     DEPENDS ${rendered}
     VERBATIM)
   list(APPEND ORV_DATA_FILES "${ORV_GRADIENT_DIR}/${name}.bmp")
+endforeach()
+# The shipped envelope maps of the tools, as they stand under maps/.
+file(GLOB ORV_MAP_SOURCES CONFIGURE_DEPENDS ${ORV_ASSET_DIR}/maps/*.fnv)
+foreach(source IN LISTS ORV_MAP_SOURCES)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT "${ORV_DATA_DIR}/Maps/${name}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORV_DATA_DIR}/Maps"
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} "${ORV_DATA_DIR}/Maps/${name}"
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND ORV_DATA_FILES "${ORV_DATA_DIR}/Maps/${name}")
 endforeach()
 # Made on every build, so that a folder removed from the installed tree comes back.
 add_custom_target(

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "editor/frame/env_editor_core.h"
 #include "editor/frame/view_painter_win.h"
@@ -372,6 +373,27 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   TQuickMenuItem* RgnDelMenu = nullptr;
   TQuickMenuItem* RgnChangeMenu = nullptr;
   TQuickMenuItem* LoopTypeMenu = nullptr;
+
+  // ---- Tool dialogs (editor/tools) ------------------------------------------------------------
+  // Sets the handlers of the tool items of "Tools", "Format" and "Edit"; the owner calls it once
+  // after `BuildCommandMenus`.
+  void BuildToolLaunchers();
+  // Each opens its tool when the sample meets the tool's precondition, runs it modally and applies it
+  // when accepted, in one undo step.
+  void WAVPropMenuClick(TMenuItem& Sender);
+  void EditSampleProperties();
+  void LoopToolMenuClick(TMenuItem& Sender);
+  void BlurMenuClick(TMenuItem& Sender);
+  void AmpMenuClick(TMenuItem& Sender);
+  // The mode from the item's Tag: 0 stretch, 1 paste stretch.
+  void StretchMenuClick(TMenuItem& Sender);
+  void ReverbMenuClick(TMenuItem& Sender);
+  void EqualizeMenuClick(TMenuItem& Sender);
+  void SpecMatchMenuClick(TMenuItem& Sender);
+  void RunScriptMenuClick(TMenuItem& Sender);
+  // Tells the user why a tool left the sample as it was.
+  void ReportToolFailure(std::string_view Msg) { ShowError(Msg); }
+  float GetProjectTempo() const { return ProjectTempo; }
 
   // ---- The scroller ---------------------------------------------------------------------------
   void TimeScrollerSetKnobWidth(int& KnobWidth) const;
