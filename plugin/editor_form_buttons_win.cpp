@@ -112,6 +112,11 @@ void TSynthEditorForm::WireShortcutButtons() {
     ScrubBtnMouseUp(Button);
   };
 
+  // The right button on the rate and name labels opens the sample's properties.
+  for (TQuickLabel* label : {&SmpRateLabel, &NameLabel})
+    label->OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
+      if (Button == mbRight) WAVEditor.EditSampleProperties();
+    };
   // The right button on the format and channel labels drops the format menu at the pointer, on the
   // selection label the selection menu.
   const std::pair<TQuickLabel*, TQuickMenuItem * TMEnvEditor::*> labelMenus[] = {

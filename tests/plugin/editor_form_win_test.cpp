@@ -605,7 +605,7 @@ TEST_F(EditorFormTest, TheMeterFallsAndHoldsInTheHostsTicks) {
 
 TEST_F(EditorFormTest, PressingTheMeterSetsTheNoiseThresholdAndShowsIt) {
   const TWAVVolumeter& meter = Form->MasterMeter;
-  EXPECT_FALSE(Form->WAVEditor.GetViewNoise());
+  Form->WAVEditor.SetViewNoise(false);  // the band's switch is a kept setting
   Press(meter.Left() + 4, meter.Top() + meter.Height() / 2);
   EXPECT_TRUE(Form->WAVEditor.GetViewNoise());
   EXPECT_TRUE(Form->WAVEditor.ViewNoiseBtn.Down());
