@@ -61,9 +61,11 @@ endmacro()
 function(orv_add_layer folder below previous)
   orv_layer_target(${folder} target)
   set(view ${ORV_VIEWS}/${target})
-  # The folder itself first: a layer nested in it (host/engine in host) is then already visible
-  # through its link.
+  # A folder before the layers nested in it (host before host/engine, plugin before plugin/state): a
+  # nested layer is then already visible through its folder's link, and a folder's link is never
+  # kept out by the directory that a nested layer's link would need.
   set(visible_folders ${folder} ${below})
+  list(SORT visible_folders)
   foreach(visible IN LISTS visible_folders)
     # A folder not written yet gets its link at the configure that its first source file starts.
     if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${visible})

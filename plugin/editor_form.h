@@ -114,6 +114,15 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
   void WAVEditorWAVOptionsMenuPopup();
   // The level of a meter row, 0..1, growing exponentially from the bottom.
   float MeterYToLevel(int Y) const;
+  // A shortcut of the frame's menu, with the items' states brought up to date first; true when one ran.
+  bool SynthPanelShortCut(WORD Key, TShiftState Shift);
+  // The scrub drag: the speed follows the pointer's horizontal travel from the press point.
+  void ScrubBtnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ScrubBtnMouseMove();
+  void ScrubBtnMouseUp(TMouseButton Button);
+  // The drag-out of the sample, once the pointer has travelled the system's drag distance.
+  void DragBtnMouseDown(TMouseButton Button, int X, int Y);
+  void DragBtnMouseMove(int X, int Y);
 
   // ---- The plug-in object's link ----------------------------------------------------------------
   TMEnvEditorCore& Editor() override { return WAVEditor; }
@@ -132,6 +141,8 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
   void PlaceRecordedView(bool Recording, double Seconds) override;
   void UpdateInfoLabels() override;
   bool ModalShown() const override;
+  void ShowOptions(const TPlugOptions& Options) override;
+  void LoadSettings() override;
   void SetMeterTiming(int TickMs) override;
   void ShowPeaks(float Left, float Right) override;
   void ScrollToTime(bool Center, double Time) override;
@@ -144,6 +155,10 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
   void PlaceControls();
   void SkinControls();
   void WireEvents();
+  void WireShortcutButtons();
+  // A new window takes the size that the last one had.
+  void RestorePanelSize();
+  void SaveSettings();
   void MeterMouse(int Y, bool Down);
   void PopupOptionsMenu(TQuickBtn& Button, TMenuItem* Root);
   // The frame's submenu that a control's menu shows, or null for the whole menu.
@@ -152,6 +167,10 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
 
   HWND Window_ = nullptr;  // the form's own window, made at once so that `Post` never makes it
   bool ShownInHost = false;
+  bool DragArmed = false;  // a left press on `DragBtn` may still become a drag-out
+  // The panel size of the last window, taken before this one's layout replaces it.
+  const int RememberedWidth = LastPanelWidth;
+  const int RememberedHeight = LastPanelHeight;
 };
 
 // The editor window as the plug-in object's link, for `TTestPlug`'s constructor.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/dsp/levels.h"
+#include "platform/forms/application.h"
 #include "plugin/editor_form.h"
 #include "plugin/res_module.h"
 
@@ -32,6 +33,9 @@ constexpr double MeterCurveBase = 42.0;
 constexpr double MeterCurveRows = 101.0;
 // The level at full scale on the meter's logarithmic scale.
 constexpr double MeterFullScale = 60173.0;
+// Full bars fallen per second, and how long a peak stays, in ms.
+constexpr double MeterFallPerSecond = 2;
+constexpr double MeterHoldMs = 2000;
 
 }  // namespace
 
@@ -39,11 +43,17 @@ void TSynthEditorForm::WireEvents() {
   SynthPanel.OnResize = [this](TObject&) { SynthPanelResize(); };
   SynthPanel.OnKeyDown = [this](TObject&, WORD& Key, TShiftState Shift) { SynthPanelKeyDown(Key, Shift); };
   SynthPanel.OnKeyUp = [this](TObject&, WORD& Key, TShiftState Shift) { SynthPanelKeyUp(Key, Shift); };
-  // The wheel stops at the panel, so that it never scrolls the host's window behind the editor.
-  SynthPanel.OnMouseWheel = [](TObject&, TShiftState, int, TPoint, bool& Handled) { Handled = true; };
+  // The wheel goes to the frame and stops at the panel, so that it never scrolls the host's window
+  // behind the editor.
+  SynthPanel.OnMouseWheel = [this](TObject& Sender, TShiftState Shift, int Delta, TPoint At, bool& Handled) {
+    WAVEditor.FrameMouseWheel(Sender, Shift, Delta, At, Handled);
+    Handled = true;
+  };
   SynthPanel.OnContextPopup = [](TObject&, TPoint, bool& Handled) { Handled = true; };
-  // The panel carries the frame's menu so that its shortcuts work while the panel has the focus.
-  SynthPanel.SetPopupMenu(&WAVEditor.WAVOptionsMenu);
+  // The frame's menu shortcuts work while the panel has the focus.
+  SynthPanel.OnShortCut = [this](TObject&, WORD Key, TShiftState Shift) {
+    return SynthPanelShortCut(Key, Shift);
+  };
 
   LoopBtn.OnClick = [this](TObject&) { LoopBtnClick(); };
   PlayBtn.OnClick = [this](TObject&) { CutoffWheelChange(PlayBtn); };
@@ -57,7 +67,12 @@ void TSynthEditorForm::WireEvents() {
     WAVEditor.SetVisMode(WAVEditor.GetVisMode() == vmSpectrum ? vmWaveform : vmSpectrum);
     ViewChanged();
   };
-  VisBtn.BeforePopup = [this](TObject&, TPoint&) { WAVEditorWAVOptionsMenuPopup(); };
+  // The right button drops the display settings alone.
+  VisBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
+    if (Button != mbRight) return;
+    WAVEditorWAVOptionsMenuPopup();
+    PopupOptionsMenu(VisBtn, OptionsRootOf(&VisBtn));
+  };
 
   // The menu buttons drop the frame's menu at their right edge, one pixel in and down.
   for (int i = 0; i < MenuBtnCount; ++i) {
@@ -67,24 +82,14 @@ void TSynthEditorForm::WireEvents() {
       PopupOptionsMenu(button, OptionsRootOf(&button));
     };
   }
-  UndoBtn.OnClick = [this](TObject&) { WAVEditor.Undo(); };
-  UndoBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
-    if (Button == mbRight) PopupOptionsMenu(UndoBtn, OptionsRootOf(&UndoBtn));
-  };
+  WireShortcutButtons();
 
-  // A press on the logo starts a scrub drag, as a press on the scrub button does.
-  LogoBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (ScrubBtn.OnMouseDown) ScrubBtn.OnMouseDown(ScrubBtn, Button, Shift, X, Y);
+  // The threshold follows the pointer while the meter holds the mouse.
+  MasterMeter.OnMouseDown = [this](TObject&, TMouseButton, TShiftState, int, int Y) {
+    MeterMouse(Y, MasterMeter.MouseCapture());
   };
-  ScrubBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
-    if (Button == mbRight) PressPlay(false);
-  };
-
-  MasterMeter.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int Y) {
-    if (Button == mbLeft) MeterMouse(Y, true);
-  };
-  MasterMeter.OnMouseMove = [this](TObject&, TShiftState Shift, int, int Y) {
-    MeterMouse(Y, (Shift & ssLeft) != 0);
+  MasterMeter.OnMouseMove = [this](TObject&, TShiftState, int, int Y) {
+    MeterMouse(Y, MasterMeter.MouseCapture());
   };
 
   AnimTimer.SetOnTimer([this](TObject&) { AnimTimerTimer(); });
@@ -101,6 +106,34 @@ void TSynthEditorForm::LoopBtnClick() {
   if (PlugIn.IsPlaying()) PlugIn.SetPlaying(true, true);
   if (LoopBtn.Down()) PlayBtn.SetDownEx(true, true);
 }
+
+void TSynthEditorForm::ShowOptions(const TPlugOptions& Options) {
+  RecModeSel.SetValue(Options.RecordMode);
+  RecResetBtn.SetDown(Options.RecReset);
+  LoopBtn.SetDown(Options.Loop);
+  MuteBtn.SetDown(Options.Mute);
+  NoAutoScrollBtn.SetDown(Options.NoAutoScroll);
+  RecMaxTimeSelect.SetValue(Options.MaxMinutes);
+}
+
+// ---- Settings -----------------------------------------------------------------------------------
+
+void TSynthEditorForm::LoadSettings() { WAVEditor.LoadSaveSettings(false); }
+
+void TSynthEditorForm::SaveSettings() {
+  try {
+    WAVEditor.LoadSaveSettings(true);
+  } catch (...) {
+    Application().HandleException(nullptr);
+  }
+}
+
+void TSynthEditorForm::RestorePanelSize() {
+  if (RememberedWidth > 0 && RememberedHeight > 0)
+    SynthPanel.SetBounds(0, 0, RememberedWidth, RememberedHeight);
+}
+
+// ---- Keys ---------------------------------------------------------------------------------------
 
 void TSynthEditorForm::SynthPanelKeyDown(WORD& Key, TShiftState) {
   switch (Key) {
@@ -136,7 +169,7 @@ void TSynthEditorForm::SynthPanelKeyDown(WORD& Key, TShiftState) {
       }
       break;
     case VK_DECIMAL:
-      // Selecting the next region comes with the region commands.
+      if (TQuickMenuItem* next = WAVEditor.SelNextRegionMenu) next->Click();
       break;
     default:
       if (const TScrubKey* scrub = FindScrubKey(Key)) {
@@ -164,7 +197,7 @@ void TSynthEditorForm::SynthPanelKeyUp(WORD& Key, TShiftState) {
   } else if (FindScrubKey(Key)) {
     PlugIn.SetScrubSpeed(1.0, true);
     if (ScrubSpeed == NoScrub) ScrubBtn.SetDown(false);
-    WAVEditor.DoShowHint("");
+    PlugIn.SendHint("");
     Key = 0;
   }
 }
@@ -183,12 +216,22 @@ void TSynthEditorForm::MeterMouse(int Y, bool Down) {
   std::snprintf(text, sizeof text, "^^%d%% (%.1fdB)^Click to set noise threshold",
                 static_cast<int>(std::lround(level * 100)), static_cast<double>(GainToDB(level)));
   PlugIn.SendHint(text);
-  if (Down) PlugIn.SetNoiseThreshold(std::min(level, 1.0f));
+  if (!Down) return;
+  // The frame shows the threshold as a band over the waveform while it is being set.
+  WAVEditor.SetViewNoise(true);
+  PlugIn.SetNoiseThreshold(std::min(level, 1.0f));
 }
 
 void TSynthEditorForm::SetMeterTiming(int TickMs) {
-  (void)TickMs;
+  // A full bar falls in half a second and peaks hold for two, counted in the host's ticks; before the
+  // host names its tick the meter keeps the timing it was made with.
+  if (TickMs > 0) {
+    MasterMeter.DecaySpeed =
+        static_cast<int>(std::lround(MasterMeter.Max * MeterFallPerSecond / 1000.0 * TickMs));
+    MasterMeter.HoldDuration = static_cast<int>(std::lround(MeterHoldMs / TickMs));
+  }
   MasterMeter.Reset();
+  MasterMeter.UpdateBars();
 }
 
 void TSynthEditorForm::ShowPeaks(float Left, float Right) {

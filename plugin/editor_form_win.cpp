@@ -92,10 +92,12 @@ TSynthEditorForm::TSynthEditorForm(TTestPlug& Plug) : PlugIn(Plug) {
   SelAnchor = -1;
   ScrubSpeed = NoScrub;
   SynthPanelResize();
+  RestorePanelSize();
   Window_ = Handle();
 }
 
 TSynthEditorForm::~TSynthEditorForm() {
+  SaveSettings();
   AnimTimer.SetOnTimer({});
   SynthPanel.OnResize = nullptr;
   if (SynthPanel.ParentWindow()) SynthPanel.SetParentWindow(nullptr);
@@ -223,7 +225,6 @@ void TSynthEditorForm::SkinControls() {
       {{&ScrubBtn, 4}, {&VisBtn, 6}, {&NoAutoScrollBtn, 2}, {&MuteBtn, 0}}};
   for (const auto& [button, index] : toggles) skin(*button, res.MuteBtnIL, index, 0);
   ScrubBtn.StayDown = false;
-  VisBtn.SetPopupMenu(&WAVEditor.WAVOptionsMenu);
 
   RecModeSel.SetNumCols(2);
   RecModeSel.SetNumRows(2);
@@ -390,7 +391,8 @@ HWND TSynthEditorForm::ShowInHost(HWND Parent) {
     SynthPanel.SetParent(nullptr);
     SynthPanel.SetParentWindow(Parent);
     SynthPanel.SetVisible(true);
-    if (!ShownInHost) StartReveal(AnimWaitTicks, 20);
+    // The buttons are revealed once, the first time a host shows the panel.
+    if (AnimStep < 0) AnimTimer.SetEnabled(true);
     ShownInHost = true;
     return SynthPanel.Handle();
   }
@@ -452,13 +454,7 @@ void TSynthEditorForm::PlaceRecordedView(bool Recording, double Seconds) {
 
 bool TSynthEditorForm::ModalShown() const { return Application().ModalForm() != nullptr; }
 
-void TSynthEditorForm::ScrollToTime(bool Center, double Time) {
-  const double start = WAVEditor.GetViewStart();
-  const double width = WAVEditor.GetViewEnd() - start;
-  if (Time >= start && Time <= WAVEditor.GetViewEnd()) return;
-  const double left = Center ? Time - width / 2 : Time;
-  WAVEditor.SetViewRange(std::max(0.0, left), std::max(0.0, left) + width);
-}
+void TSynthEditorForm::ScrollToTime(bool Center, double Time) { WAVEditor.ScrollToTime(Center, Time); }
 
 void TSynthEditorForm::LoadSampleFile(const std::string& FileName) {
   TWAVSample* sample = WAVEditor.GetSample();

@@ -36,6 +36,8 @@ class TPlainEditorLink final : public TPlugEditorLink {
   void PlaceRecordedView(bool Recording, double Seconds) override;
   void UpdateInfoLabels() override {}
   bool ModalShown() const override;
+  void ShowOptions(const TPlugOptions&) override {}
+  void LoadSettings() override {}
   void SetMeterTiming(int) override {}
   void ShowPeaks(float, float) override {}
   void ScrollToTime(bool Center, double Time) override;

@@ -4,7 +4,7 @@
 
 #include "editor/frame/undo_item.h"
 #include "platform/os/istream_stream.h"
-#include "plugin/state_block.h"
+#include "plugin/state/state_block.h"
 #include "plugin/test_plug.h"
 
 namespace orv {
@@ -112,6 +112,8 @@ void TTestPlug::DoSaveRestoreState(IStream* Stream, bool Save) {
   SetMute(fields.Mute);
   SetNoAutoScroll(fields.NoAutoScroll);
   SetMaxMinutes(fields.MaxMinutes);
+  Link_->ShowOptions(TPlugOptions{fields.RecordMode, fields.RecReset, fields.Loop, fields.Mute,
+                                  fields.NoAutoScroll, fields.MaxMinutes});
 
   editor.AttachSample(&Sample);
   editor.SetSelection(fields.SelStart, fields.SelEnd);

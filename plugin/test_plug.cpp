@@ -8,11 +8,14 @@
 #include "audio/engines/tempo_binding.h"
 #include "audio/formats/rex.h"
 #include "audio/formats/wav_writer.h"
+#include "editor/frame/data_folder.h"
+#include "editor/frame/editor_settings.h"
 #include "platform/forms/application.h"
 #include "plugin/mix_lock_scope.h"
 #include "plugin/plain_editor_link.h"
 #include "plugin/plug_info.h"
 #include "plugin/plug_instances.h"
+#include "plugin/plug_module.h"
 #include "ui/base/mouse_capture.h"
 #include "ui/base/quick_timers.h"
 #include "ui/controls/quick_btn.h"
@@ -23,6 +26,8 @@ namespace {
 constexpr const char* ProductName = "Orvane";
 constexpr const char* EngineFile = "Elastique.dll";
 constexpr const char* RexFile = "REX Shared Library.dll";
+constexpr const char* DataFolderName = "Data\\";
+constexpr const char* SettingsKey = "Software\\Quorvex\\Shared\\Plugins\\Orvane";
 constexpr int ResamplerQuality = 3;
 
 // What the render's timings are in milliseconds.
@@ -48,6 +53,10 @@ TTestPlug::TTestPlug(TPlugWord Tag_, TPellixPlugHost& Host, const TLinkFactory& 
   SoftwareName = ProductName;
   Resampler.SetQuality(ResamplerQuality);
 
+  // The editor keeps its settings under the plug-in's key and finds its spectrum gradients, dialog
+  // folders and undo files beside the library; an object linked into a program has no library folder.
+  SetPlugRegKey(SettingsKey);
+  if (!ModuleFolder().empty()) SetDataFolder(ModuleFolder() + DataFolderName);
   Link_ = Link ? Link(*this) : std::make_unique<TPlainEditorLink>(*this);
   for (int i = 0; i < PlugNumParams; ++i) ParamValues[static_cast<std::size_t>(i)] = Link_->ParamValue(i);
   ProcessAllParams();
@@ -59,6 +68,7 @@ TTestPlug::TTestPlug(TPlugWord Tag_, TPellixPlugHost& Host, const TLinkFactory& 
   editor.OnDispatcher = [this](TMEnvEditorCore&, int ID, int, int Value) {
     return EditorDispatcher(ID, Value);
   };
+  Link_->LoadSettings();
   NoiseThreshold_.store(editor.GetNoiseThreshold(), std::memory_order_relaxed);
   editor.AttachSample(&Sample);
 

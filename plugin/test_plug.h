@@ -51,6 +51,16 @@ inline constexpr int EditorSizeStep = 2;
 
 class TTestPlug;
 
+// The playback and recording options that the window's buttons and selectors show.
+struct TPlugOptions {
+  int RecordMode = rmOnInput;
+  bool RecReset = false;
+  bool Loop = false;
+  bool Mute = false;
+  bool NoAutoScroll = false;
+  int MaxMinutes = 0;
+};
+
 // What the plug-in object asks of its editor window. The window implements it; `Post` may be called
 // from any thread and must neither wait nor allocate; everything else is user-interface thread only.
 class TPlugEditorLink {
@@ -89,6 +99,10 @@ class TPlugEditorLink {
   virtual void UpdateInfoLabels() = 0;
   // Whether a modal dialog is open: a take never starts then.
   virtual bool ModalShown() const = 0;
+  // The options as a restored state set them, shown on their controls without firing their events.
+  virtual void ShowOptions(const TPlugOptions& Options) = 0;
+  // Reads the editor's settings; the object calls it once, before it attaches its sample.
+  virtual void LoadSettings() = 0;
 
   // The meter: its timing from the host's tick, and the peak holds put on it (each then -1).
   virtual void SetMeterTiming(int TickMs) = 0;

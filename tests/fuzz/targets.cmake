@@ -8,6 +8,7 @@ set(ORV_FUZZ_TARGETS
   pascal platform/pascal
   png platform/png
   script editor/script
+  state plugin/state
   tga platform/image
   wav audio/formats
 )

@@ -1,14 +1,21 @@
 // The plug-in's editor window around a real plug-in object, shown in a host's window: the layout at
 // the smallest, the design and a large size (written as PNG pictures when ORV_SHEET_DIR names a
-// folder), the keyboard map with real key messages at the focused panel, and the transport buttons
-// clicked with real mouse messages driving play and record through the plug-in object.
+// folder), the keyboard map and the menus' shortcuts with real key messages at the focused panel, and
+// the transport, shortcut, scrub and drag buttons, the labels and the meter driven by real mouse
+// messages, with a real audio thread rendering where the play position must move.
 #include <gtest/gtest.h>
+#include <objbase.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../editor/frame/test_editor.h"
@@ -19,6 +26,7 @@
 #include "plugin/editor_form.h"
 #include "plugin/res_module.h"
 #include "ui/base/mouse_capture.h"
+#include "ui/menus/menu_window.h"
 
 namespace orv {
 namespace {
@@ -37,10 +45,13 @@ class FakeHost final : public TPellixPlugHost {
   void ORV_PLUGCALL Reserved4() override {}
   void ORV_PLUGCALL Reserved5() override {}
   void ORV_PLUGCALL Reserved6() override {}
-  void ORV_PLUGCALL LockMix() override {}
-  void ORV_PLUGCALL UnlockMix() override {}
+  void ORV_PLUGCALL LockMix() override { Mix.lock(); }
+  void ORV_PLUGCALL UnlockMix() override { Mix.unlock(); }
 
   std::vector<std::string> Changes;
+  // The audio thread renders under it, as a host's mixer does.
+  std::recursive_mutex Mix;
+  std::vector<float> Temp0 = std::vector<float>(2 * 8192), Temp1 = std::vector<float>(2 * 8192);
 };
 
 void WritePicture(HWND Window, const std::string& Name) {
@@ -71,6 +82,8 @@ class EditorFormTest : public ::testing::Test {
     Host->SetBorderStyle(TFormBorderStyle::bsNone);
     Host->SetBounds(0, 0, 1420, 820);
     Host->Show();
+    FakeHostObject.TempBuffer0 = FakeHostObject.Temp0.data();
+    FakeHostObject.TempBuffer1 = FakeHostObject.Temp1.data();
     Plug = std::make_unique<TTestPlug>(1, FakeHostObject, [this](TTestPlug& P) {
       auto form = std::make_unique<TSynthEditorForm>(P);
       Form = form.get();
@@ -107,6 +120,54 @@ class EditorFormTest : public ::testing::Test {
     SendMessageW(Panel(), WM_LBUTTONUP, 0, at);
     test::Pump();
   }
+  void RightClick(const TControl& Control) {
+    const LPARAM at = MAKELPARAM(Control.Left() + Control.Width() / 2, Control.Top() + Control.Height() / 2);
+    SendMessageW(Panel(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    SendMessageW(Panel(), WM_RBUTTONUP, 0, at);
+    test::Pump();
+  }
+  // A left press at the panel's (X, Y) with the pointer there; then moves of the pointer by DX from
+  // where the capture left it, as a drag does; then the release.
+  void Press(int X, int Y, UINT Msg = WM_LBUTTONDOWN, WPARAM Keys = MK_LBUTTON) {
+    At = {X, Y};
+    POINT p{X, Y};
+    ClientToScreen(Panel(), &p);
+    SetCursorPos(p.x, p.y);
+    SendMessageW(Panel(), Msg, Keys, MAKELPARAM(X, Y));
+  }
+  void Drag(int DX) {
+    POINT p{};
+    GetCursorPos(&p);
+    SetCursorPos(p.x + DX, p.y);
+    At.X += DX;
+    SendMessageW(Panel(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(At.X, At.Y));
+  }
+  void Release() {
+    SendMessageW(Panel(), WM_LBUTTONUP, 0, MAKELPARAM(At.X, At.Y));
+    test::Pump();
+  }
+  // A real audio thread renders Frames of silence in host-sized blocks while this thread runs the
+  // message loop.
+  void Render(int Frames) {
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+      std::vector<float> in(2 * RenderBlock), out(2 * RenderBlock);
+      for (int at = 0; at < Frames; at += RenderBlock) {
+        const std::lock_guard lock(FakeHostObject.Mix);
+        Plug->RenderEffect(in.data(), out.data(), std::min(RenderBlock, Frames - at));
+      }
+      done = true;
+    });
+    while (!done) test::Pump();
+    audio.join();
+    test::Pump();
+  }
+  double PlayPos() {
+    const std::lock_guard lock(FakeHostObject.Mix);
+    return Plug->GetPlayPos();
+  }
+  static constexpr int RenderBlock = 512;
+  TPoint At;
 
   FakeHost FakeHostObject;
   std::unique_ptr<TForm> Host;
@@ -277,6 +338,375 @@ TEST_F(EditorFormTest, TheParameterMenuKeepsResetAndTheSeparatorOnce) {
   res.ResetMenuClick();
   test::Pump();
   EXPECT_FALSE(Plug->IsRecording()) << "reset releases the button through its click";
+}
+
+// ---- Shortcut buttons and menu shortcuts ------------------------------------------------------------
+
+// Stands in for an item of the frame's menu for as long as the scope lives, and counts the clicks that
+// reach its handler with itself as Sender.
+class TItemProbe {
+ public:
+  TItemProbe(TMEnvEditor& Editor, TQuickMenuItem* TMEnvEditor::*Slot)
+      : Editor_(Editor), Slot_(Slot), Saved_(Editor.*Slot) {
+    Item.OnClick = [this](TObject& Sender) { Clicks += &Sender == &Item; };
+    Editor_.*Slot_ = &Item;
+  }
+  TItemProbe(const TItemProbe&) = delete;
+  TItemProbe& operator=(const TItemProbe&) = delete;
+  ~TItemProbe() { Editor_.*Slot_ = Saved_; }
+
+  TQuickMenuItem Item;
+  int Clicks = 0;
+
+ private:
+  TMEnvEditor& Editor_;
+  TQuickMenuItem* TMEnvEditor::*Slot_;
+  TQuickMenuItem* Saved_;
+};
+
+TEST_F(EditorFormTest, ShortcutButtonsClickTheirMenuItemsWithEitherButton) {
+  Resize(1400, 800);
+  struct TCase {
+    TAreaQuickBtn TSynthEditorForm::*Button;
+    TQuickMenuItem* TMEnvEditor::*Left;
+    TQuickMenuItem* TMEnvEditor::*Right;
+  };
+  const TCase cases[] = {
+      {&TSynthEditorForm::NormalizeBtn, &TMEnvEditor::NormalizeMenu, &TMEnvEditor::NormalizeRegionsMenu},
+      {&TSynthEditorForm::TrimNoiseBtn, &TMEnvEditor::TrimNoiseMenu, &TMEnvEditor::GateNoiseMenu},
+      {&TSynthEditorForm::FadeInBtn, &TMEnvEditor::FadeInMenu, &TMEnvEditor::DeclickInMenu},
+      {&TSynthEditorForm::FadeOutBtn, &TMEnvEditor::FadeOutMenu, &TMEnvEditor::DeclickOutMenu},
+      {&TSynthEditorForm::StretchBtn, &TMEnvEditor::StretchMenu, &TMEnvEditor::WSPasteMenu},
+      {&TSynthEditorForm::ScriptBtn, &TMEnvEditor::RunScriptMenu, nullptr},
+      {&TSynthEditorForm::ReverbBtn, &TMEnvEditor::ReverbMenu, nullptr},
+      {&TSynthEditorForm::BlurBtn, &TMEnvEditor::BlurMenu, nullptr},
+      {&TSynthEditorForm::EqualizeBtn, &TMEnvEditor::EqualizeMenu, nullptr},
+      {&TSynthEditorForm::SliceUpBtn, &TMEnvEditor::AutoMediumMenu, nullptr},
+      {&TSynthEditorForm::TuneLoopBtn, &TMEnvEditor::LoopToolMenu, nullptr},
+      {&TSynthEditorForm::DragBtn, nullptr, &TMEnvEditor::WCopyMenu},
+  };
+  for (const TCase& c : cases) {
+    TAreaQuickBtn& button = Form->*c.Button;
+    SCOPED_TRACE(button.Name());
+    ASSERT_TRUE(button.Visible());
+    std::unique_ptr<TItemProbe> left, right;
+    if (c.Left) left = std::make_unique<TItemProbe>(Form->WAVEditor, c.Left);
+    if (c.Right) right = std::make_unique<TItemProbe>(Form->WAVEditor, c.Right);
+    const auto clicks = [](const std::unique_ptr<TItemProbe>& Probe) { return Probe ? Probe->Clicks : -1; };
+    Click(button);
+    EXPECT_EQ(clicks(left), c.Left ? 1 : -1);
+    EXPECT_EQ(clicks(right), c.Right ? 0 : -1) << "the left button is not the right one";
+    RightClick(button);
+    EXPECT_EQ(clicks(left), c.Left ? 1 : -1) << "the right button is not the left one";
+    EXPECT_EQ(clicks(right), c.Right ? 1 : -1);
+    EXPECT_FALSE(button.Down());
+  }
+}
+
+// With the frame's own items: the fade-in button fades the selection in, the undo button takes it back.
+TEST_F(EditorFormTest, TheFadeInAndUndoButtonsEditTheSample) {
+  Resize(1400, 800);
+  TWAVSample& sample = Plug->GetSample();
+  editortest::MakeSample(sample, 44100, 44100, 2, sfFloat32);
+  Form->WAVEditor.SampleChanged();
+  ASSERT_NE(Form->WAVEditor.FadeInMenu, nullptr);
+  const auto frames = [&] {
+    const auto values = sample.Values<float>();
+    return std::vector<float>(values.begin(), values.end());
+  };
+  const std::vector<float> before = frames();
+  ASSERT_NE(before[0], 0);
+  Form->WAVEditor.SetSelection(0, Form->WAVEditor.FrameToTime(sample.Length()));
+  Click(Form->FadeInBtn);
+  const std::vector<float> faded = frames();
+  EXPECT_NEAR(faded[0], 0, 1e-3) << "the fade starts from silence";
+  EXPECT_NE(faded, before);
+  Click(Form->UndoBtn);
+  EXPECT_EQ(frames(), before);
+}
+
+// A press on the drag button that travels the system's drag distance starts the drag-out, which
+// takes the mouse: the button comes up, and no drop target of ours is left on the panel.
+TEST_F(EditorFormTest, TheDragButtonStartsTheDragOutOncePastTheDragDistance) {
+  const TQuickBtn& drag = Form->DragBtn;
+  Press(drag.Left() + drag.Width() / 2, drag.Top() + drag.Height() / 2);
+  EXPECT_TRUE(drag.Down());
+  EXPECT_TRUE(drag.MouseCapture());
+  Drag(1);
+  EXPECT_TRUE(drag.MouseCapture()) << "not yet past the drag distance";
+  Drag(GetSystemMetrics(SM_CXDRAG) + 1);
+  EXPECT_FALSE(drag.Down());
+  EXPECT_FALSE(drag.MouseCapture());
+  EXPECT_EQ(SynthResModule().DropDummy.Target(), nullptr);
+  Release();
+  EXPECT_FALSE(drag.Down());
+}
+
+// The marker button toggles a marker at the selection, its right press a region over it, and the right
+// press on the loop button sets the loop there.
+TEST_F(EditorFormTest, TheMarkerAndLoopButtonsAddAndRemoveEntriesAtTheSelection) {
+  Resize(1400, 800);
+  TWAVSample& sample = Plug->GetSample();
+  TMEnvEditor& editor = Form->WAVEditor;
+  editor.SetSelection(editor.FrameToTime(1000), editor.FrameToTime(3000));
+  int first = 0, last = 0;
+  ASSERT_TRUE(editor.GetSelection(first, last));
+  const auto count = [&](bool Markers) {
+    return std::count_if(sample.Regions.begin(), sample.Regions.end(),
+                         [&](const TWAVRegion& r) { return r.IsMarker() == Markers && r.Start == first; });
+  };
+  Click(Form->AddMarkerBtn);
+  EXPECT_EQ(count(true), 1);
+  Click(Form->AddMarkerBtn);
+  EXPECT_EQ(count(true), 0) << "a second click removes it";
+  RightClick(Form->AddMarkerBtn);
+  EXPECT_EQ(count(false), 1);
+  RightClick(Form->TuneLoopBtn);
+  EXPECT_EQ(sample.Loop.Start, first);
+  EXPECT_EQ(sample.Loop.End, last);
+}
+
+TEST_F(EditorFormTest, TheMenusShortcutsWorkWhileThePanelHasTheFocus) {
+  TQuickMenuItem& item = static_cast<TQuickMenuItem&>(
+      Form->WAVEditor.WAVOptionsMenu.Items().Add(std::make_unique<TQuickMenuItem>("Probe")));
+  int clicks = 0;
+  item.OnClick = [&](TObject&) { ++clicks; };
+  item.SetShortCut(TextToShortCut("Alt+F12"));
+  SetFocus(Panel());
+  constexpr LPARAM altDown = 1 | (1 << 29);
+  SendMessageW(Panel(), WM_SYSKEYDOWN, VK_F12, altDown);
+  SendMessageW(Panel(), WM_SYSKEYUP, VK_F12, altDown | 0xC0000000);
+  test::Pump();
+  EXPECT_EQ(clicks, 1);
+  // A disabled item's shortcut does nothing, and the panel's own keys still reach it.
+  item.SetEnabled(false);
+  SendMessageW(Panel(), WM_SYSKEYDOWN, VK_F12, altDown);
+  test::Pump();
+  EXPECT_EQ(clicks, 1);
+  Form->WAVEditor.WAVOptionsMenu.Items().Remove(item);
+  Key(VK_SPACE);
+  EXPECT_TRUE(Plug->IsPlaying());
+  // The frame's own: S shows the spectrum, and the view button follows.
+  Key('S');
+  EXPECT_EQ(Form->WAVEditor.GetVisMode(), vmSpectrum);
+  EXPECT_TRUE(Form->VisBtn.Down());
+  Key('S');
+  EXPECT_EQ(Form->WAVEditor.GetVisMode(), vmWaveform);
+  EXPECT_FALSE(Form->VisBtn.Down());
+}
+
+// ---- Scrubbing ----------------------------------------------------------------------------------------
+
+// A drag on the scrub button starts playback paused at the view's left edge, and the speed follows
+// the pointer's travel: 200 pixels right is 5x, 800 and more 16x, back left runs backwards. Played by
+// a real audio thread, the position moves at that speed.
+TEST_F(EditorFormTest, AScrubDragSetsTheSpeedFromThePointersTravel) {
+  TWAVSample& sample = Plug->GetSample();
+  editortest::MakeSample(sample, 60 * 44100);
+  Form->WAVEditor.SampleChanged();
+  Plug->Dispatcher(PD_SetSampleRate, 0, 44100);
+  TMEnvEditor& editor = Form->WAVEditor;
+  editor.SetViewRange(editor.FrameToTime(20 * 44100), editor.FrameToTime(30 * 44100));
+  const int left = editor.TimeToFrame(editor.XToTime(0));
+
+  const TQuickBtn& scrub = Form->ScrubBtn;
+  Press(scrub.Left() + scrub.Width() / 2, scrub.Top() + scrub.Height() / 2);
+  EXPECT_TRUE(Plug->IsPlaying());
+  EXPECT_EQ(Form->ScrubSpeed, 0);
+  EXPECT_TRUE(Form->ScrubBtn.Down());
+  EXPECT_NEAR(PlayPos(), left, 1);
+  // The speed falls from normal to nothing in a few blocks, and stays there until the pointer moves.
+  Render(44100 / 2);
+  double from = PlayPos();
+  Render(44100 / 2);
+  EXPECT_NEAR(PlayPos(), from, 0.01 * 44100 / 2);
+
+  for (int i = 0; i < 10; ++i) Drag(20);
+  EXPECT_NEAR(Form->ScrubSpeed, 5.0, 1e-9);
+  Render(44100);  // the speed settles
+  from = PlayPos();
+  Render(44100 / 2);
+  EXPECT_NEAR(PlayPos() - from, 5.0 * 44100 / 2, 0.02 * 5.0 * 44100 / 2);
+
+  for (int i = 0; i < 40; ++i) Drag(20);
+  EXPECT_EQ(Form->ScrubSpeed, 16.0) << "the speed stops at 16";
+  for (int i = 0; i < 40; ++i) Drag(-20);
+  EXPECT_NEAR(Form->ScrubSpeed, -4.0, 1e-9);
+  Render(44100);
+  from = PlayPos();
+  Render(44100 / 2);
+  EXPECT_NEAR(PlayPos() - from, -4.0 * 44100 / 2, 0.02 * 4.0 * 44100 / 2);
+
+  Release();
+  EXPECT_EQ(Form->ScrubSpeed, NoScrub);
+  EXPECT_FALSE(MouseCaptureActive());
+  EXPECT_FALSE(Form->ScrubBtn.Down());
+  EXPECT_TRUE(Plug->IsPlaying()) << "playback goes on at normal speed";
+  Render(44100);
+  from = PlayPos();
+  Render(44100 / 2);
+  EXPECT_NEAR(PlayPos() - from, 44100 / 2, 0.02 * 44100 / 2);
+
+  // A press on the logo is a press on the scrub button; the right button on it stops playback.
+  const TQuickBtn& logo = Form->LogoBtn;
+  Press(logo.Left() + logo.Width() / 2, logo.Top() + logo.Height() / 2);
+  EXPECT_EQ(Form->ScrubSpeed, 0);
+  EXPECT_TRUE(MouseCaptureActive());
+  Release();
+  EXPECT_EQ(Form->ScrubSpeed, NoScrub);
+  RightClick(scrub);
+  EXPECT_FALSE(Plug->IsPlaying());
+  EXPECT_FALSE(Form->ScrubBtn.Down());
+}
+
+TEST_F(EditorFormTest, TheKeypadScrubsWhileAKeyIsHeld) {
+  TWAVSample& sample = Plug->GetSample();
+  editortest::MakeSample(sample, 60 * 44100);
+  Form->WAVEditor.SampleChanged();
+  Plug->Dispatcher(PD_SetSampleRate, 0, 44100);
+  TMEnvEditor& editor = Form->WAVEditor;
+  editor.SetViewRange(editor.FrameToTime(20 * 44100), editor.FrameToTime(30 * 44100));
+  const int left = editor.TimeToFrame(editor.XToTime(0));
+  struct TCase {
+    WORD Key;
+    double Speed;
+  };
+  for (const TCase c :
+       {TCase{VK_DIVIDE, -4}, {VK_MULTIPLY, 4}, {VK_SUBTRACT, 0.5}, {VK_ADD, 2}, {VK_NUMPAD0, 2}}) {
+    SCOPED_TRACE(c.Key);
+    SetFocus(Panel());
+    SendMessageW(Panel(), WM_KEYDOWN, c.Key, 1);
+    test::Pump();
+    EXPECT_TRUE(Plug->IsPlaying());
+    EXPECT_TRUE(Form->ScrubBtn.Down());
+    EXPECT_NEAR(PlayPos(), left, 1) << "from the view's left edge";
+    Render(44100);
+    const double from = PlayPos();
+    Render(44100 / 2);
+    EXPECT_NEAR(PlayPos() - from, c.Speed * 44100 / 2, 0.02 * std::abs(c.Speed) * 44100 / 2);
+    SendMessageW(Panel(), WM_KEYUP, c.Key, 0xC0000001);
+    test::Pump();
+    EXPECT_FALSE(Form->ScrubBtn.Down());
+    EXPECT_TRUE(Plug->IsPlaying()) << "back to normal speed";
+    Plug->SetPlaying(false, false);
+  }
+}
+
+// ---- The meter, the options and the settings --------------------------------------------------------
+
+TEST_F(EditorFormTest, TheMeterFallsAndHoldsInTheHostsTicks) {
+  for (const int tick : {20, 50}) {
+    Plug->Dispatcher(PD_SetTickInterval, 0, tick);
+    // A full bar falls in 500 ms, a peak holds 2 s.
+    EXPECT_EQ(Form->MasterMeter.DecaySpeed, std::lround(65536 * 2 / 1000.0 * tick));
+    EXPECT_EQ(Form->MasterMeter.HoldDuration, 2000 / tick);
+  }
+}
+
+TEST_F(EditorFormTest, PressingTheMeterSetsTheNoiseThresholdAndShowsIt) {
+  const TWAVVolumeter& meter = Form->MasterMeter;
+  Form->WAVEditor.SetViewNoise(false);  // the band's switch is a kept setting
+  Press(meter.Left() + 4, meter.Top() + meter.Height() / 2);
+  EXPECT_TRUE(Form->WAVEditor.GetViewNoise());
+  EXPECT_TRUE(Form->WAVEditor.ViewNoiseBtn.Down());
+  EXPECT_FLOAT_EQ(Form->WAVEditor.GetNoiseThreshold(), Form->MeterYToLevel(meter.Height() / 2));
+  Drag(0);
+  SendMessageW(Panel(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(At.X, meter.Top() + 10));
+  EXPECT_FLOAT_EQ(Form->WAVEditor.GetNoiseThreshold(), Form->MeterYToLevel(10));
+  EXPECT_GT(Form->MeterYToLevel(10), Form->MeterYToLevel(meter.Height() / 2));
+  Release();
+  // Over the meter without a press the threshold stays.
+  SendMessageW(Panel(), WM_MOUSEMOVE, 0, MAKELPARAM(At.X, meter.Top() + meter.Height() - 5));
+  EXPECT_FLOAT_EQ(Form->WAVEditor.GetNoiseThreshold(), Form->MeterYToLevel(10));
+}
+
+TEST_F(EditorFormTest, ARestoredStateShowsItsOptionsOnTheirControls) {
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+  Plug->SetRecordMode(rmOnSongPlayback);
+  Plug->SetRecReset(true);
+  Plug->SetLoop(true);
+  Plug->SetMute(true);
+  Plug->SetNoAutoScroll(true);
+  Plug->SetMaxMinutes(7);
+  Plug->SaveRestoreState(stream, TRUE);
+  Plug->SetRecordMode(rmOnInput);
+  Plug->SetLoop(false);
+  const LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  Plug->SaveRestoreState(stream, FALSE);
+  stream->Release();
+  EXPECT_EQ(Form->RecModeSel.Value(), rmOnSongPlayback);
+  EXPECT_TRUE(Form->RecResetBtn.Down());
+  EXPECT_TRUE(Form->LoopBtn.Down());
+  EXPECT_TRUE(Form->MuteBtn.Down());
+  EXPECT_TRUE(Form->NoAutoScrollBtn.Down());
+  EXPECT_EQ(Form->RecMaxTimeSelect.Value(), 7);
+  EXPECT_EQ(Plug->GetRecordMode(), rmOnSongPlayback);
+  EXPECT_FALSE(Plug->IsPlaying()) << "showing the loop does not start playback";
+}
+
+// A new instance starts with the size of the last window and the editor settings that the last one
+// to close kept.
+TEST_F(EditorFormTest, ANewInstanceStartsWithTheLastPanelSizeAndSettings) {
+  Resize(900, 400);
+  TSynthEditorForm* form = nullptr;
+  const auto make = [&](TPlugWord Tag) {
+    return std::make_unique<TTestPlug>(Tag, FakeHostObject, [&](TTestPlug& P) {
+      auto made = std::make_unique<TSynthEditorForm>(P);
+      form = made.get();
+      return made;
+    });
+  };
+  auto second = make(2);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->SynthPanel.Width(), 900);
+  EXPECT_EQ(form->SynthPanel.Height(), 400);
+  EXPECT_EQ(form->DragBtn.Left(), 900 - 61) << "laid out for that size";
+
+  const bool snap = form->WAVEditor.SnapBtn.Down();
+  form->WAVEditor.SnapBtn.SetDownEx(!snap, true);
+  second.reset();
+  auto third = make(3);
+  EXPECT_EQ(form->WAVEditor.SnapBtn.Down(), !snap) << "kept when the last window closed";
+  form->WAVEditor.SnapBtn.SetDownEx(snap, true);
+}
+
+// Each control that drops the frame's menu shows its own part of it: the menu buttons and the labels
+// their submenus, the undo button the history, the view button the display settings.
+TEST_F(EditorFormTest, EachControlDropsItsOwnPartOfTheMenu) {
+  TQuickPopupMenu& menu = Form->WAVEditor.WAVOptionsMenu;
+  const TMenuItem* shown = nullptr;
+  Application().OnIdle = [&](TObject&, bool& Done) {
+    Done = false;
+    if (menu.WindowCount() == 0) return;
+    shown = &menu.Windows(0).MenuItem();
+    CloseActivePopupMenu();
+  };
+  TMEnvEditor& e = Form->WAVEditor;
+  struct TCase {
+    const TControl* Control;
+    bool Right;
+    const TMenuItem* Root;
+  };
+  const TCase cases[] = {
+      {&Form->FileMenuBtn, false, e.FileMenu},       {&Form->FormatMenuBtn, false, e.FormatMenu},
+      {&Form->EditMenuBtn, false, e.EditMenu},       {&Form->ToolsMenuBtn, false, e.ToolsMenu},
+      {&Form->RegionsMenuBtn, false, e.RegionsMenu}, {&Form->ViewMenuBtn, false, e.ViewMenu},
+      {&Form->SnapMenuBtn, false, e.SnapMenu},       {&Form->SelectMenuBtn, false, e.SelectMenu},
+      {&Form->ZoomMenuBtn, false, e.ZoomMenu},       {&Form->UndoBtn, true, e.UndoHistMenu},
+      {&Form->VisBtn, true, e.DisSetMenu},           {&Form->FormatLabel, true, e.FormatMenu},
+      {&Form->NumChansLabel, true, e.FormatMenu},    {&Form->SelLabel, true, e.SelectMenu},
+  };
+  Resize(1400, 800);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Control->Name());
+    if (!c.Root) continue;  // a part the menus do not have yet
+    shown = nullptr;
+    c.Right ? RightClick(*c.Control) : Click(*c.Control);
+    EXPECT_EQ(shown, c.Root);
+  }
+  Application().OnIdle = nullptr;
 }
 
 }  // namespace

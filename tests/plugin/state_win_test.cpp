@@ -12,7 +12,7 @@
 #include "platform/os/istream_stream.h"
 #include "platform/os/library.h"
 #include "plugin/host_interface.h"
-#include "state_blocks.h"
+#include "state/state_blocks.h"
 
 namespace orv {
 namespace {

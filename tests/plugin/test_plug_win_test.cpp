@@ -3,6 +3,7 @@
 // sizes, and this thread running the message loop and the idle tick. The library's heap calls are
 // counted through its import table, so that the audio thread can be shown to make none.
 #include <gtest/gtest.h>
+#include <objbase.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -19,8 +20,11 @@
 
 #include "audio/sample/wav_sample.h"
 #include "editor/frame/vol_map.h"
+#include "platform/os/istream_stream.h"
 #include "plugin/host_interface.h"
+#include "plugin/state/state_block.h"
 #include "plugin/test_plug.h"
+#include "state/state_blocks.h"
 
 namespace orv {
 namespace {
@@ -182,6 +186,7 @@ using VoidFn = void(ORV_PLUGCALL*)(void*);
 using ProcessFn = int(ORV_PLUGCALL*)(void*, int, int, int);
 using RenderFn = void(ORV_PLUGCALL*)(void*, const float*, float*, int);
 using CreateFn = void*(ORV_PLUGCALL*)(Host*, TPlugWord);
+using StateFn = void(ORV_PLUGCALL*)(void*, IStream*, BOOL);
 template <class Fn>
 Fn Slot(void* Plug, int Index) {
   return reinterpret_cast<Fn>((*static_cast<void* const* const*>(Plug))[Index]);
@@ -351,10 +356,64 @@ class PlugDriver : public ::testing::Test {
     for (const auto& p : Parts) all.insert(all.end(), p.begin(), p.end());
     return all;
   }
+  // The edited sample as the object holds it, or through the library as a saved project holds it.
   std::vector<float> SampleFrames() {
-    const TWAVSample& s = local->GetSample();
-    const auto values = s.Values<float>();
+    if (local) {
+      const auto values = local->GetSample().Values<float>();
+      return {values.begin(), values.end()};
+    }
+    const TParsedState state = ReadStateBlock(SaveState());
+    EXPECT_EQ(state.Result, TStateResult::Ok);
+    if (!state.Sample) return {};
+    EXPECT_EQ(state.Sample->Format(), sfFloat32);
+    const auto values = state.Sample->Values<float>();
     return {values.begin(), values.end()};
+  }
+  // The sample's regions, likewise.
+  std::vector<TWAVRegion> SampleRegions() {
+    if (local) return local->GetSample().Regions;
+    const TParsedState state = ReadStateBlock(SaveState());
+    return state.Sample ? state.Sample->Regions : std::vector<TWAVRegion>{};
+  }
+  // A host sets the record options only through a project: a block that keeps the sample.
+  void SetRecordMode(int Mode, bool Reset = false) {
+    if (local) {
+      local->SetRecordMode(Mode);
+      local->SetRecReset(Reset);
+      return;
+    }
+    TPlugStateFields fields;
+    fields.RecordMode = Mode;
+    fields.RecReset = Reset;
+    fields.NoiseThreshold = 0.02f;
+    RestoreState(statetest::OldBlock(2, {}, fields, {}, true));
+  }
+  std::vector<std::uint8_t> SaveState() {
+    IStream* stream = nullptr;
+    EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    if (!stream) return {};
+    Slot<StateFn>(plug, 3)(plug, stream, TRUE);
+    std::vector<std::uint8_t> bytes;
+    {
+      TIStreamToStream wrapped(stream);
+      wrapped.SetPosition(0);
+      bytes.resize(static_cast<std::size_t>(wrapped.Size()));
+      wrapped.Read(std::as_writable_bytes(std::span(bytes)));
+    }
+    stream->Release();
+    return bytes;
+  }
+  void RestoreState(const std::vector<std::uint8_t>& Block) {
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    {
+      TIStreamToStream wrapped(stream);
+      wrapped.Write(std::as_bytes(std::span(Block)));
+      wrapped.SetPosition(0);
+    }
+    Slot<StateFn>(plug, 3)(plug, stream, FALSE);
+    stream->Release();
+    Pump();
   }
 
   static HMODULE Library;
@@ -407,26 +466,34 @@ class PlugObject : public PlugDriver {
   void SetUp() override { Create(false); }
 };
 
-class PlugTake : public PlugDriver, public ::testing::WithParamInterface<bool> {
+// Through the built library or with the object linked in; in place or not.
+class PlugTake : public PlugDriver, public ::testing::WithParamInterface<std::tuple<bool, bool>> {
  protected:
-  void SetUp() override { Create(false); }
+  void SetUp() override { Create(std::get<0>(GetParam())); }
 };
 
 // The take is its input, bit for bit, whatever the blocks.
 TEST_P(PlugTake, IsItsInputBitForBit) {
-  local->SetRecordMode(rmImmediately);
+  SetRecordMode(rmImmediately);
   const auto input = Noise(2 * Rate, 21, 1.0f);
   StartTake();
   WatchedHeapCalls = 0;
-  Feed(input, GetParam(), 22);
+  Feed(input, std::get<1>(GetParam()), 22);
   EXPECT_EQ(WatchedHeapCalls.load(), 0);
   EndTake();
   EXPECT_TRUE(SampleFrames() == input);
 }
-INSTANTIATE_TEST_SUITE_P(InPlaceOrNot, PlugTake, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(LibraryOrNotInPlaceOrNot, PlugTake,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+// Every record mode, through the built library and with the object linked in.
+class PlugModes : public PlugDriver, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override { Create(GetParam()); }
+};
 
 // Every record mode over the same kind of input: loud stretches with silences between.
-TEST_F(PlugObject, RecordModesKeepWhatTheyShould) {
+TEST_P(PlugModes, KeepWhatTheyShould) {
   const std::size_t loud = Rate / 2, gap = 2 * Rate;
   const auto a = Noise(loud, 1, 0.5f), b = Noise(loud, 2, 0.5f);
   const auto input = Join({Silence(Rate / 2), a, Silence(gap), b});
@@ -444,8 +511,7 @@ TEST_F(PlugObject, RecordModesKeepWhatTheyShould) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Mode);
-    local->GetSample().Clear(false);
-    local->SetRecordMode(c.Mode);
+    SetRecordMode(c.Mode, true);  // each take replaces the sample
     StartTake();
     Feed(input, c.Mode == rmOnInput, 20 + static_cast<unsigned>(c.Mode));
     EndTake();
@@ -455,19 +521,22 @@ TEST_F(PlugObject, RecordModesKeepWhatTheyShould) {
     // The take ends with the last loud stretch exactly.
     ASSERT_GE(take.size(), b.size());
     EXPECT_TRUE(std::equal(b.begin(), b.end(), take.end() - static_cast<std::ptrdiff_t>(b.size())));
+    if (!local) continue;
     // The take is selected at its end, and the note is added to the comment once.
     EXPECT_NE(local->GetSample().Comment.find("Recorded on "), std::string::npos);
   }
-  EXPECT_EQ(local->GetSample().Comment.find("Recorded on "),
-            local->GetSample().Comment.rfind("Recorded on "));
+  if (local) {
+    EXPECT_EQ(local->GetSample().Comment.find("Recorded on "),
+              local->GetSample().Comment.rfind("Recorded on "));
+  }
 }
 
 // In song mode only what plays while the song plays is recorded, and a jump leaves a marker there.
-TEST_F(PlugObject, SongModeRecordsWhileTheSongPlaysAndMarksJumps) {
-  local->SetRecordMode(rmOnSongPlayback);
+TEST_P(PlugModes, SongModeRecordsWhileTheSongPlaysAndMarksJumps) {
+  SetRecordMode(rmOnSongPlayback);
   StartTake();
   Feed(Noise(Rate / 2, 3, 0.5f), false, 1);
-  EXPECT_EQ(local->GetSample().Length(), 0);
+  EXPECT_TRUE(SampleFrames().empty());
   Dispatch(PD_SetSongPlaying, 0, 1);
   const auto first = Noise(Rate / 2, 4, 0.5f);
   Feed(first, false, 2);
@@ -478,12 +547,13 @@ TEST_F(PlugObject, SongModeRecordsWhileTheSongPlaysAndMarksJumps) {
   Feed(Noise(Rate / 2, 6, 0.5f), false, 4);
   EndTake();
   EXPECT_TRUE(SampleFrames() == Join({first, second}));
-  const TWAVSample& s = local->GetSample();
-  ASSERT_EQ(s.Regions.size(), 1u);
-  EXPECT_EQ(s.Regions[0].Name, "Song jump");
-  EXPECT_EQ(s.Regions[0].Start, static_cast<int>(first.size() / 2));
-  EXPECT_TRUE(s.Regions[0].IsMarker());
+  const auto regions = SampleRegions();
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions[0].Name, "Song jump");
+  EXPECT_EQ(regions[0].Start, static_cast<int>(first.size() / 2));
+  EXPECT_TRUE(regions[0].IsMarker());
 }
+INSTANTIATE_TEST_SUITE_P(LibraryOrNot, PlugModes, ::testing::Bool());
 
 // A take that ends before its first hand-over still saves its undo step and resets the sample.
 TEST_F(PlugObject, ShortTakeResetsAndSavesUndo) {

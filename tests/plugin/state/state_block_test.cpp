@@ -1,9 +1,10 @@
+#include "plugin/state/state_block.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "plugin/state_block.h"
 #include "state_blocks.h"
 
 namespace orv {

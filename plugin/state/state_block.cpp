@@ -1,4 +1,4 @@
-#include "plugin/state_block.h"
+#include "plugin/state/state_block.h"
 
 #include <bit>
 #include <cmath>

@@ -12,7 +12,7 @@
 
 #include "audio/formats/wav_writer.h"
 #include "editor/frame/vol_map.h"
-#include "plugin/state_block.h"
+#include "plugin/state/state_block.h"
 
 namespace orv::statetest {
 
