@@ -1,0 +1,443 @@
+// The File menu through its items and the system's real dialogs, the chooser and codecs, files dropped
+// on the editor and the sample dragged out, both through the system's drag and drop.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../../platform/forms/forms_test_support.h"
+#include "../undo/undo_test_folder.h"
+#include "audio/base/file_names.h"
+#include "audio/formats/wav_reader.h"
+#include "audio/formats/wav_writer.h"
+#include "file_commands_fixture.h"
+#include "platform/forms/custom_control.h"
+#include "platform/forms/drop_source.h"
+#include "platform/forms/drop_target.h"
+
+namespace orv::commandtest {
+namespace {
+
+using undotest::TTestFolder;
+
+class SampleFiles : public FileCommandTest {
+ protected:
+  // A sample file on disk, with a loop, a region and a marker.
+  std::string WriteTake(const std::string& Name, int Frames = 4410) {
+    TWAVSample take;
+    editortest::MakeSample(take, Frames, 22050, 1, sfInt16);
+    take.SetLoop(100, 2000);
+    take.AddRegion("Verse", 500, 1500);
+    take.AddRegion("Hit", 3000, MarkerEnd);
+    const std::string fileName = Scratch / Name;
+    EXPECT_TRUE(SaveWAVFile(take, fileName));
+    return fileName;
+  }
+  std::vector<std::int16_t> Frames16() const {
+    const auto values = Sample.Values<std::int16_t>();
+    return {values.begin(), values.end()};
+  }
+
+  TTestFolder Undo{"files"};
+};
+
+TEST_F(SampleFiles, TheFileMenuHoldsItsItemsWithTheirShortcuts) {
+  TMenuItem& menu = *Editor.FileMenu;
+  std::string rows;
+  for (int i = 0; i < menu.Count(); ++i)
+    rows += menu.Items(i).Caption() + "/" + ShortCutToText(menu.Items(i).ShortCut()) +
+            (menu.Items(i).Default() ? "/default" : "") + "|";
+  EXPECT_EQ(rows,
+            "&New//default|&Load sample.../Ctrl+O|&Save sample as.../Ctrl+S|Export &regions as.../|"
+            "-Recent projects/|");
+  EXPECT_EQ(Editor.SaveRegionsMenu, &menu.Items(3));
+  EXPECT_EQ(Editor.LastFilesMenu, &menu.Items(4));
+  EXPECT_TRUE(menu.OnClick);
+
+  const struct {
+    const char* ext;
+    int type;
+  } types[] = {{".WAV", 0}, {".REX", 1},  {".RX2", 1},  {".RCY", 1},
+               {".MP3", 2}, {".FNV", -1}, {".wav", -1}, {"", -1}};
+  for (const auto& t : types) EXPECT_EQ(TMEnvEditor::SampleFileType(t.ext), t.type) << t.ext;
+}
+
+// Each load is one undo step that brings the sample before it back whole; a failed one empties the
+// sample and says so; a file of another type is not touched.
+TEST_F(SampleFiles, LoadingTakesTheFileOrEmptiesTheSampleAndUndoBringsTheOldOneBack) {
+  const std::string take = WriteTake("take.wav");
+  const std::string corrupt = Scratch / "corrupt.wav";
+  {
+    std::ofstream out(std::filesystem::path(Wide(corrupt)), std::ios::binary);
+    static constexpr char junk[] = "RIFF\x10\0\0\0WAVEjunk";
+    out.write(junk, sizeof(junk) - 1);
+  }
+  const std::string envelope = Scratch / "volume.fnv";
+  TouchFile(envelope);
+
+  const struct {
+    std::string file;
+    bool changes;
+    bool loads;
+  } cases[] = {{take, true, true},
+               {corrupt, true, false},
+               {envelope, false, false},
+               {Scratch / "gone.wav", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    AttachSample(1000);
+    const std::vector<std::int16_t> before = Frames16();
+    const int undoCount = Editor.GetUndoCount();
+    Hints.clear();
+    Editor.LoadSampleFile(c.file);
+    if (!c.changes) {
+      EXPECT_TRUE(Ends.empty());
+      EXPECT_EQ(Editor.GetUndoCount(), undoCount);
+      EXPECT_EQ(Frames16(), before);
+      continue;
+    }
+    ASSERT_EQ(Ends.size(), 1u);
+    EXPECT_EQ(Ends[0], MEUpdate_All);
+    if (c.loads) {
+      EXPECT_EQ(Sample.Length(), 4410);
+      EXPECT_EQ(Sample.SampleRate(), 22050);
+      EXPECT_EQ(Sample.NumChans(), 1);
+      EXPECT_EQ(Sample.FileName, c.file);
+      EXPECT_EQ(Sample.Loop.Start, 100);
+      ASSERT_EQ(Sample.Regions.size(), 2u);
+      EXPECT_EQ(Sample.RegionName(0), "Verse");
+      EXPECT_FALSE(Hinted("Error while loading the file."));
+    } else {
+      EXPECT_EQ(Sample.Length(), 0);
+      EXPECT_TRUE(Hinted("Error while loading the file."));
+    }
+    std::string undo, back;
+    Editor.GetUndoCaptions(undo, back);
+    EXPECT_EQ(undo, "Undo load " + FileNameNoExt(c.file));
+    Editor.Undo();
+    EXPECT_EQ(Sample.Length(), 1000);
+    EXPECT_EQ(Frames16(), before);
+  }
+}
+
+TEST_F(SampleFiles, NewEmptiesTheSampleIntoStereoFloatThatReadsSlices) {
+  AttachSample(2000);
+  Sample.AddRegion("Verse", 10, 100);
+  Editor.SetSelection(0, 0.01);
+  const std::vector<std::int16_t> before = Frames16();
+  Ends.clear();
+  FireFile("&New");
+  EXPECT_EQ(Sample.Length(), 0);
+  EXPECT_EQ(Sample.NumChans(), 2);
+  EXPECT_EQ(Sample.Format(), sfFloat32);
+  EXPECT_TRUE(Sample.ReadSlices);
+  EXPECT_TRUE(Sample.Regions.empty());
+  EXPECT_EQ(Editor.GetSelEnd(), -1);
+  // The undo step renders the envelopes over the audio first, in a bracket of its own.
+  ASSERT_FALSE(Ends.empty());
+  EXPECT_EQ(Ends.back(), MEUpdate_All);
+  Editor.Undo();
+  EXPECT_EQ(Frames16(), before);
+  EXPECT_EQ(Sample.Regions.size(), 1u);
+}
+
+// The dialog loads the name the user typed, whatever was shown or selected before.
+TEST_F(SampleFiles, TheOpenDialogLoadsTheTypedName) {
+  WriteTake("shown.wav", 100);
+  const std::string typed = WriteTake("typed.wav", 300);
+  AttachSample(1000);
+  Sample.FileName = Scratch / "shown.wav";
+  std::string preset;
+  {
+    TUser user({TUser::TypeFileName(typed, &preset)});
+    FireFile("&Load sample...");
+  }
+  EXPECT_EQ(preset, "shown.wav");
+  EXPECT_EQ(Sample.Length(), 300);
+  EXPECT_EQ(Sample.FileName, typed);
+
+  // Cancelled: nothing loads.
+  {
+    TUser user({TUser::Press(IDCANCEL)});
+    FireFile("&Load sample...");
+  }
+  EXPECT_EQ(Sample.Length(), 300);
+}
+
+// "Saved." and the new name come only with a written file: a second save proposes a numbered name, a
+// cancelled dialog or chooser writes nothing and says nothing, and a write that fails says so.
+TEST_F(SampleFiles, SavingSaysSavedOnlyWhenTheFileWasWritten) {
+  AttachSample(5000);
+  const std::string take = Scratch / "take.wav";
+  {
+    TUser user({TUser::TypeFileName(take)});
+    FireFile("&Save sample as...");
+  }
+  ASSERT_TRUE(FileExists(take));
+  EXPECT_EQ(Sample.FileName, take);
+  EXPECT_TRUE(Hinted("Saved."));
+  TWAVSample back;
+  ASSERT_EQ(LoadWAVFile(back, take), WAVLoaded);
+  ASSERT_EQ(back.Length(), 5000);
+  EXPECT_EQ(std::memcmp(back.Values<std::int16_t>().data(), Sample.Values<std::int16_t>().data(), 5000 * 4),
+            0);
+
+  Hints.clear();
+  std::string preset;
+  {
+    TUser user({TUser::ReadFileName(&preset)});
+    FireFile("&Save sample as...");
+  }
+  EXPECT_EQ(preset, "take_2.wav");
+  EXPECT_TRUE(Hints.empty());
+
+  // The compressed type with the chooser cancelled.
+  {
+    TUser user({TUser::TypeFileName(Scratch / "packed.wav"), TUser::Press(IDCANCEL)});
+    Editor.SaveSampleAs(2);
+  }
+  EXPECT_FALSE(FileExists(Scratch / "packed.wav"));
+  EXPECT_TRUE(Hints.empty());
+  EXPECT_EQ(Sample.FileName, take);
+
+  // A file that another program holds open cannot be replaced.
+  HANDLE held = CreateFileW(Wide(take).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::string box;
+  {
+    TUser user({TUser::TypeFileName(take), TUser::Press(IDYES), TUser::Press(IDOK, &box)});
+    FireFile("&Save sample as...");
+  }
+  CloseHandle(held);
+  EXPECT_EQ(box, "Failed saving.|Failed saving.");
+  EXPECT_TRUE(Hints.empty());
+}
+
+// Region names come from files: "..\..\x" or a device name stays a file in the chosen folder.
+TEST_F(SampleFiles, ExportWritesEachRegionIntoTheChosenFolderUnderASafeName) {
+  AttachSample(8000, 44100, 2);
+  Sample.FileName = Scratch / "take.wav";
+  Sample.AddRegion("A", 100, 199);
+  Sample.AddRegion("..\\..\\x", 1000, 1999);
+  Sample.AddRegion("CON", 3000, MarkerEnd);
+  {
+    TUser user({TUser::TypeFileName(Scratch / "loops.wav")});
+    FireFile("Export &regions as...");
+  }
+  EXPECT_EQ(Scratch.Names(),
+            (std::vector<std::string>{"loops - .._.._x.wav", "loops - A.wav", "loops - _CON.wav"}));
+  const struct {
+    const char* name;
+    int first;
+    int frames;
+  } files[] = {
+      {"loops - A.wav", 100, 100}, {"loops - .._.._x.wav", 1000, 1000}, {"loops - _CON.wav", 3000, 5000}};
+  for (const auto& f : files) {
+    TWAVSample region;
+    ASSERT_EQ(LoadWAVFile(region, Scratch / f.name), WAVLoaded) << f.name;
+    ASSERT_EQ(region.Length(), f.frames) << f.name;
+    EXPECT_EQ(
+        std::memcmp(region.Values<std::int16_t>().data(), Sample.Values<std::int16_t>().data() + 2 * f.first,
+                    static_cast<std::size_t>(f.frames) * 4),
+        0)
+        << f.name;
+  }
+  EXPECT_TRUE(Hinted("Saved."));
+
+  // A region whose file cannot be made is told, and the export is not called saved.
+  Hints.clear();
+  Sample.AddRegion(std::string(300, 'n'), 5000, 5999);
+  std::string box;
+  {
+    TUser user({TUser::TypeFileName(Scratch / "again.wav"), TUser::Press(IDOK, &box)});
+    FireFile("Export &regions as...");
+  }
+  EXPECT_EQ(box, "Failed saving.|Failed saving.");
+  EXPECT_TRUE(FileExists(Scratch / "again - A.wav"));
+  EXPECT_FALSE(Hinted("Saved."));
+}
+
+// ---- Drop and drag-out through the system's drag and drop ---------------------------------------
+
+void MouseButton(DWORD Flags) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = Flags;
+  SendInput(1, &in, sizeof(INPUT));
+}
+
+// Presses the left button where the pointer is, runs the drag and lets the button go a moment later.
+template <typename TDrag>
+auto DragWithRelease(TDrag&& Drag) {
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  std::thread release([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    MouseButton(MOUSEEVENTF_LEFTUP);
+  });
+  auto result = Drag();
+  release.join();
+  return result;
+}
+
+class DropAndDrag : public SampleFiles {
+ protected:
+  void SetUp() override {
+    SampleFiles::SetUp();
+    Target.SetBounds(0, 175, 300, 40);
+    Target.SetParent(&Form);
+    SetForegroundWindow(Form.Handle());
+    // What the pointer shows over the editor, as the editor answers.
+    for (TDropEvent* event : {&Editor.DropFileTarget.OnEnter, &Editor.DropFileTarget.OnDragOver}) {
+      *event = [this, answer = *event](TObject& Sender, TShiftState Shift, TPoint Point, DWORD& Effect) {
+        answer(Sender, Shift, Point, Effect);
+        Feedback.push_back(Effect);
+      };
+    }
+  }
+  void PointAt(TControl& Control) {
+    const TPoint over = Control.ClientToScreen(TPoint{Control.Width() / 2, Control.Height() / 2});
+    SetCursorPos(over.X, over.Y);
+    test::Pump();
+  }
+
+  TCustomControl Target;
+  std::vector<DWORD> Feedback;
+};
+
+TEST_F(DropAndDrag, ADroppedSampleFileLoadsAndOtherFilesAreRefused) {
+  const std::string take = WriteTake("take.wav");
+  const std::string other = WriteTake("other.wav", 100);
+  const std::string envelope = Scratch / "volume.fnv";
+  TouchFile(envelope);
+  const struct {
+    std::vector<std::string> files;
+    bool attached;
+    bool taken;
+  } cases[] = {
+      {{take, other}, true, true},  // only the first counts
+      {{envelope}, true, false},
+      {{envelope, take}, true, false},
+      {{take}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.files.front() + (c.attached ? "" : " without a sample"));
+    AttachSample(1000);
+    if (!c.attached) Editor.AttachSample(nullptr);
+    Feedback.clear();
+    PointAt(Editor.EnvVisual);
+    TDropFileSource source;
+    source.Files() = c.files;
+    const DWORD effect = DragWithRelease([&] { return source.Execute(); });
+    const DWORD expected = c.taken ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    EXPECT_EQ(effect, expected);
+    ASSERT_FALSE(Feedback.empty());
+    EXPECT_EQ(Feedback.back(), expected);
+    EXPECT_EQ(Sample.Length(), c.taken ? 4410 : 1000);
+  }
+}
+
+// The selection leaves as a file named after the sample and the region it matches, in a folder made
+// for it, written only when a target takes it; the own editor takes none.
+TEST_F(DropAndDrag, DraggingOutWritesTheSelectionWhenATargetTakesIt) {
+  AttachSample(10000, 44100, 2);
+  Sample.FileName = "C:\\Takes\\beat.wav";
+  Sample.AddRegion("Kick", 2000, 2999);
+  Sample.AddRegion("..\\Snare", 4000, 4999);
+  const std::string folder = Scratch / "Data\\Patches\\Sliced beats";
+
+  TDropFileTarget target;
+  ASSERT_TRUE(target.Register(Target));
+  std::vector<std::string> dropped;
+  bool fileThere = false;
+  target.OnDrop = [&](TObject&, TShiftState, TPoint, DWORD&) {
+    dropped = target.Files();
+    fileThere = !dropped.empty() && FileExists(dropped.front());
+  };
+  const auto select = [&](int First, int Last) {
+    Editor.SetSelection(Editor.FrameToTime(First), Editor.FrameToTime(Last + 1));
+    int first = 0, last = 0;
+    Editor.GetSelection(first, last);
+    ASSERT_EQ(first, First);
+    ASSERT_EQ(last, Last);
+  };
+
+  select(2000, 2999);
+  PointAt(Target);
+  DragWithRelease([&] {
+    Editor.StartDragOut(folder);
+    return 0;
+  });
+  ASSERT_EQ(dropped, (std::vector<std::string>{folder + "\\beat - Kick.wav"}));
+  EXPECT_TRUE(fileThere);
+  TWAVSample out;
+  ASSERT_EQ(LoadWAVFile(out, dropped.front()), WAVLoaded);
+  ASSERT_EQ(out.Length(), 1000);
+  EXPECT_EQ(
+      std::memcmp(out.Values<std::int16_t>().data(), Sample.Values<std::int16_t>().data() + 2 * 2000, 4000),
+      0);
+  EXPECT_TRUE(Editor.GetDragFileName().empty());
+
+  // A region name with a folder in it stays in the folder, and a taken name is not overwritten.
+  select(4000, 4999);
+  DragWithRelease([&] {
+    Editor.StartDragOut(folder);
+    return 0;
+  });
+  EXPECT_EQ(dropped, (std::vector<std::string>{folder + "\\beat - .._Snare.wav"}));
+  select(2000, 2999);
+  DragWithRelease([&] {
+    Editor.StartDragOut(folder);
+    return 0;
+  });
+  EXPECT_EQ(dropped, (std::vector<std::string>{folder + "\\beat - Kick_2.wav"}));
+
+  // Over the own editor: refused, and nothing is written.
+  dropped.clear();
+  PointAt(Editor.EnvVisual);
+  DragWithRelease([&] {
+    Editor.StartDragOut(folder);
+    return 0;
+  });
+  EXPECT_TRUE(dropped.empty());
+  EXPECT_FALSE(FileExists(folder + "\\beat - Kick_3.wav"));
+  EXPECT_EQ(Sample.Length(), 10000);
+}
+
+TEST_F(DropAndDrag, ADragOutThatCannotBeWrittenIsTold) {
+  AttachSample(1000, 44100, 2);
+  TDropFileTarget target;
+  ASSERT_TRUE(target.Register(Target));
+  int drops = 0;
+  target.OnDrop = [&](TObject&, TShiftState, TPoint, DWORD&) { ++drops; };
+  PointAt(Target);
+
+  // The folder cannot be made where a file has its name: no drag starts.
+  const std::string blocked = Scratch / "blocked";
+  TouchFile(blocked);
+  std::string box;
+  {
+    TUser user({TUser::Press(IDOK, &box)});
+    Editor.StartDragOut(blocked + "\\beats");
+  }
+  EXPECT_EQ(box, "Failed saving.|Failed saving.");
+  EXPECT_EQ(drops, 0);
+
+  // A name longer than the file system holds: the drop happens, the write fails, the user hears of it.
+  Sample.AddRegion(std::string(300, 'k'), 0, 999);
+  box.clear();
+  {
+    TUser user({TUser::Press(IDOK, &box)});
+    DragWithRelease([&] {
+      Editor.StartDragOut(Scratch.Path());
+      return 0;
+    });
+  }
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(box, "Failed saving.|Failed saving.");
+}
+
+}  // namespace
+}  // namespace orv::commandtest
