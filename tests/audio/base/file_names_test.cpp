@@ -48,7 +48,7 @@ TEST(FileNames, SafeFileNameKeepsANameInsideItsFolder) {
       {"../../Windows/win.ini", ".._.._Windows_win.ini"},
       {"C:\\boot", "C__boot"},
       {"a<b>c:d\"e|f?g*h", "a_b_c_d_e_f_g_h"},
-      {"tab\there\nnow", "tab_there_now"},
+      {"tab\there\nnow", "tab_here_now"},
       {"..", "__"},
       {"end. ", "end__"},
       {"", "_"},

@@ -128,9 +128,10 @@ class TUser {
       PostMessageW(dialog, WM_COMMAND, Button, 0);
     };
   }
-  // The format chooser: the first format of the tag whose name holds Tag.
-  static TStep ChooseFormat(std::wstring Tag) {
-    return [Tag](HWND dialog) {
+  // The format chooser (its lists: saved names, format tags, formats): of the tag whose name holds
+  // Tag, the last format whose text holds Format (else the first).
+  static TStep ChooseFormat(std::wstring Tag, std::wstring Format) {
+    return [Tag, Format](HWND dialog) {
       std::vector<HWND> boxes;
       EnumChildWindows(
           dialog,
@@ -142,7 +143,7 @@ class TUser {
           },
           reinterpret_cast<LPARAM>(&boxes));
       if (boxes.size() >= 2) {
-        const HWND tags = boxes.front();
+        const HWND tags = boxes[boxes.size() - 2];
         const auto count = SendMessageW(tags, CB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i) {
           wchar_t text[256] = {};
@@ -150,7 +151,17 @@ class TUser {
           SendMessageW(tags, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
           if (std::wstring(text).find(Tag) == std::wstring::npos) continue;
           Select(dialog, tags, i);
-          Select(dialog, boxes.back(), 0);
+          const HWND formats = boxes.back();
+          const auto formatCount = SendMessageW(formats, CB_GETCOUNT, 0, 0);
+          LRESULT chosen = 0;
+          for (LRESULT k = 0; k < formatCount; ++k) {
+            std::wstring format(
+                static_cast<std::size_t>(std::max<LRESULT>(0, SendMessageW(formats, CB_GETLBTEXTLEN, k, 0))),
+                L' ');
+            SendMessageW(formats, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(format.data()));
+            if (format.find(Format) != std::wstring::npos) chosen = k;
+          }
+          Select(dialog, formats, chosen);
           break;
         }
       }
@@ -239,36 +250,41 @@ struct TToolRun {
   std::string Output;  // standard output and error together
 };
 
-// Runs Tool (a name from `UnixTool`) with Unix arguments and waits for it.
-inline TToolRun RunTool(const std::string& Tool, const std::vector<std::string>& Args,
-                        const std::string& OutputFile) {
-  TToolRun run;
-  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE output = CreateFileW(Wide(OutputFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                              CREATE_ALWAYS, 0, nullptr);
-  if (output == INVALID_HANDLE_VALUE) return run;
-  std::wstring command = L"\"" + Wide(Tool) + L"\"";
-  for (const std::string& arg : Args) command += L" \"" + Wide(arg) + L"\"";
-  STARTUPINFOW start{};
-  start.cb = sizeof(start);
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdOutput = output;
-  start.hStdError = output;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessW(Wide(Tool).c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                     &process)) {
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    run.ExitCode = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(output);
-  std::ifstream in(std::filesystem::path(Wide(OutputFile)), std::ios::binary);
+inline std::string ReadFile(const std::string& Path) {
+  std::ifstream in(std::filesystem::path(Wide(Path)), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  run.Output = text.str();
+  return text.str();
+}
+
+// Runs a program of the Unix system (a name on its search path) with Unix arguments and waits for
+// it. Wine gives a Unix program no process to wait for, so the shell writes the exit code into a
+// file of its own once the program is done.
+inline TToolRun RunTool(const std::string& Tool, const std::vector<std::string>& Args,
+                        const TScratchFolder& Folder) {
+  TToolRun run;
+  const std::string shell = UnixTool("sh");
+  if (shell.empty()) return run;
+  const std::string output = Folder / "tool_output.txt";
+  const std::string done = Folder / "tool_done.txt";
+  DeleteFileW(Wide(done).c_str());
+  std::string script = "'" + Tool + "'";
+  for (const std::string& arg : Args) script += " '" + arg + "'";
+  script += " >'" + UnixPath(output) + "' 2>&1; echo $? >'" + UnixPath(done) + ".part'; mv '" +
+            UnixPath(done) + ".part' '" + UnixPath(done) + "'";
+  std::wstring command = L"\"" + Wide(shell) + L"\" -c \"" + Wide(script) + L"\"";
+  STARTUPINFOW start{};
+  start.cb = sizeof(start);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(Wide(shell).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &start, &process))
+    return run;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int wait = 0; wait < 1200 && !FileExists(done); ++wait) Sleep(50);
+  if (!FileExists(done)) return run;
+  run.ExitCode = std::atoi(ReadFile(done).c_str());
+  run.Output = ReadFile(output);
   return run;
 }
 

@@ -441,3 +441,148 @@ TEST_F(DropAndDrag, ADragOutThatCannotBeWrittenIsTold) {
 
 }  // namespace
 }  // namespace orv::commandtest
+
+namespace orv::commandtest {
+namespace {
+
+// What the editor writes, read with other programs' eyes: libsndfile's info tool for the format, the
+// length, the loop and the cue points, and sox for the audio itself.
+class OtherReaders : public SampleFiles {
+ protected:
+  void SetUp() override {
+    SampleFiles::SetUp();
+    Info = UnixTool("sndfile-info");
+    Sox = UnixTool("sox");
+    if (Info.empty() || Sox.empty())
+      GTEST_SKIP() << "sndfile-info or sox is missing (Debian packages sndfile-programs and sox, which "
+                      "scripts/setup installs): files written are not read by other programs";
+  }
+  std::string Info, Sox;
+};
+
+// The number after Label in the tool's text, the last time it appears; -1 when it never does.
+long long Field(const std::string& Text, const std::string& Label) {
+  const std::regex field(Label + R"(\s*:\s*(-?\d+))");
+  long long value = -1;
+  for (auto m = std::sregex_iterator(Text.begin(), Text.end(), field); m != std::sregex_iterator(); ++m)
+    value = std::stoll((*m)[1]);
+  return value;
+}
+
+bool Holds(const std::string& Text, const std::string& Pattern) {
+  return std::regex_search(Text, std::regex(Pattern));
+}
+
+TEST_F(OtherReaders, ReadTheAudioLoopAndCuePointsOfSavedFiles) {
+  constexpr int Frames = 22050;
+  // The codec's blocks: the end of the last one is silence.
+  constexpr int ImaBlockFrames = 2041;
+  const struct {
+    const char* name;
+    std::uint8_t chans;
+    TSampleFormat format;
+    bool compressed;
+    const char* formatName;
+  } cases[] = {
+      {"mono16.wav", 1, sfInt16, false, "WAVE_FORMAT_PCM"},
+      {"stereofloat.wav", 2, sfFloat32, false, "WAVE_FORMAT_IEEE_FLOAT"},
+      {"ima.wav", 2, sfInt16, true, "WAVE_FORMAT_IMA_ADPCM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sample.Clear(true);
+    AttachSample(Frames, 44100, c.chans, c.format);
+    const auto tone = [](int frame, int chan) {
+      return (chan ? 0.25 : 0.5) * std::sin(2 * std::numbers::pi * 441 * frame / 44100.0);
+    };
+    for (int i = 0; i < Frames; ++i) {
+      for (int ch = 0; ch < c.chans; ++ch) {
+        const std::size_t at = static_cast<std::size_t>(i) * c.chans + ch;
+        if (c.format == sfInt16)
+          Sample.WritableValues<std::int16_t>()[at] =
+              static_cast<std::int16_t>(std::lround(tone(i, ch) * 32767));
+        else
+          Sample.WritableValues<float>()[at] = static_cast<float>(tone(i, ch));
+      }
+    }
+    Sample.SetLoop(2000, 12000);
+    Sample.AddRegion("Verse", 3000, 8000);
+    Sample.AddRegion("Hit", 15000, MarkerEnd);
+    const std::string file = Scratch / c.name;
+    if (c.compressed) {
+      TUser user({TUser::TypeFileName(file), TUser::ChooseFormat(L"IMA ADPCM", L"Stereo")});
+      Editor.SaveSampleAs(2);
+    } else {
+      TUser user({TUser::TypeFileName(file)});
+      FireFile("&Save sample as...");
+    }
+    ASSERT_TRUE(FileExists(file));
+
+    const TToolRun info = RunTool("sndfile-info", {UnixPath(file)}, Scratch);
+    ASSERT_EQ(info.ExitCode, 0) << info.Output;
+    EXPECT_TRUE(Holds(info.Output, c.formatName)) << info.Output;
+    EXPECT_EQ(Field(info.Output, "Sample Rate"), 44100) << info.Output;
+    EXPECT_EQ(Field(info.Output, "Channels"), c.chans) << info.Output;
+    const long long frames = Field(info.Output, "Frames");
+    if (c.compressed) {
+      EXPECT_GE(frames, Frames) << info.Output;
+      EXPECT_LT(frames, Frames + ImaBlockFrames) << info.Output;
+    } else {
+      EXPECT_EQ(frames, Frames) << info.Output;
+    }
+    EXPECT_EQ(Field(info.Output, "Loop Count"), 1) << info.Output;
+    EXPECT_TRUE(Holds(info.Output, R"(Start\s*:\s*2000\s+End\s*:\s*12000)")) << info.Output;
+    EXPECT_TRUE(Holds(info.Output, R"(Cue ID\s*:\s*1\s+Pos\s*:\s*3000\b)")) << info.Output;
+    EXPECT_TRUE(Holds(info.Output, R"(Cue ID\s*:\s*2\s+Pos\s*:\s*15000\b)")) << info.Output;
+    EXPECT_FALSE(Holds(info.Output, R"(Cue ID\s*:\s*3)")) << info.Output;
+    EXPECT_TRUE(Holds(info.Output, R"(labl\s*:\s*1\s*:\s*Verse)")) << info.Output;
+
+    // The audio through sox, as floats for a float file, else as 16 bits, without dither.
+    const bool asFloat = c.format == sfFloat32;
+    const std::string raw = Scratch / "audio.raw";
+    const TToolRun sox =
+        RunTool("sox",
+                {"-D", UnixPath(file), "-t", "raw", "-e", asFloat ? "floating-point" : "signed-integer", "-b",
+                 asFloat ? "32" : "16", UnixPath(raw)},
+                Scratch);
+    ASSERT_EQ(sox.ExitCode, 0) << sox.Output;
+    const std::string bytes = ReadFile(raw);
+    const std::size_t valueBytes = asFloat ? 4 : 2;
+    const std::size_t decodedFrames = bytes.size() / valueBytes / c.chans;
+    ASSERT_EQ(static_cast<long long>(decodedFrames), frames);
+    if (!c.compressed && !asFloat) {
+      EXPECT_EQ(std::memcmp(bytes.data(), Sample.Values<std::int16_t>().data(), bytes.size()), 0);
+      continue;
+    }
+    if (asFloat) {
+      // sox carries 32-bit integers inside: floats come back to within their last bits.
+      std::vector<float> decoded(decodedFrames * c.chans);
+      std::memcpy(decoded.data(), bytes.data(), decoded.size() * sizeof(float));
+      double worst = 0;
+      for (std::size_t i = 0; i < decoded.size(); ++i)
+        worst = std::max(worst, std::abs(static_cast<double>(decoded[i]) - Sample.Values<float>()[i]));
+      EXPECT_LT(worst, 1e-7);
+      continue;
+    }
+    // Four bits a value: the tone comes back within a few per cent, up to its last frames.
+    std::vector<std::int16_t> decoded(decodedFrames * c.chans);
+    std::memcpy(decoded.data(), bytes.data(), decoded.size() * sizeof(std::int16_t));
+    const auto snr = [&](int first, int last) {
+      double signal = 0, noise = 0;
+      for (int i = first; i <= last; ++i) {
+        for (int ch = 0; ch < c.chans; ++ch) {
+          const double want = tone(i, ch);
+          const double got = decoded[static_cast<std::size_t>(i) * c.chans + ch] / 32768.0;
+          signal += want * want;
+          noise += (got - want) * (got - want);
+        }
+      }
+      return 10 * std::log10(signal / std::max(noise, 1e-20));
+    };
+    EXPECT_GT(snr(0, Frames - 1), 20.0);
+    EXPECT_GT(snr(Frames - 500, Frames - 1), 20.0);
+  }
+}
+
+}  // namespace
+}  // namespace orv::commandtest
