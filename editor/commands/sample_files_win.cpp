@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -66,9 +67,7 @@ constexpr char MsgEncodeFailed[] = "Failed encoding.";
 // The compressed copy takes every part of the sample.
 constexpr TWAVAssignParts AllSampleParts = 0x3FF;
 
-// The drag image: its size, the colour the image list leaves out, and where the pointer holds it.
-constexpr int DragImageWidth = 69;
-constexpr int DragImageHeight = 33;
+// The drag image: the colour the image list leaves out, the tints and the spectrum's resolution.
 constexpr TColor DragImageTransparent = 0x800080;
 constexpr TColor NoSelectionTint = 0x808080;
 constexpr int DragImageBackShade = -80;
@@ -339,28 +338,8 @@ void TMEnvEditor::StartDragOut(const std::string& Folder) {
   DragFileName = UniqueFileName(folder + SafeFileName(name) + DefaultExt);
   DragWAV.Files().push_back(DragFileName);
 
-  // The picture under the pointer: the selected audio in a frame of the waveform colour.
-  const TColor tint = selected ? Colors[8] : NoSelectionTint;
-  TDIB image(DragImageWidth, DragImageHeight, 24, true);
-  const TRect inner{1, 1, DragImageWidth - 1, DragImageHeight - 1};
-  FillImage(image, TRect{0, 0, DragImageWidth, DragImageHeight}, SwapRB(AddColorOffset(Colors[6], tint)));
-  FillImage(image, inner, SwapRB(AddColorOffset(BrightenColor(BackColor, DragImageBackShade), tint)));
-  {
-    THQWAVScope scope;
-    scope.SetSample(Sample);
-    const double framesPerPixel = static_cast<double>(last - first + 1) / (inner.Right - inner.Left);
-    const int origin = inner.Left - static_cast<int>(first / framesPerPixel + 0.5);
-    image.ClipRect = inner;
-    if (VisMode == vmSpectrum) {
-      scope.SetFFTOrder(DragImageFFTOrder);
-      scope.BuildBandTable(inner.Bottom - inner.Top);
-      if (DisplayCache) scope.Gradient = DisplayCache->Gradient;
-      scope.DrawSpectrogram(image, origin, framesPerPixel, inner.Top, inner.Bottom - inner.Top);
-    } else {
-      const double half = (inner.Bottom - inner.Top) / 2.0;
-      scope.DrawPeakWave(image, origin, framesPerPixel, inner.Top + half, half, SwapRB(Colors[6]));
-    }
-  }
+  TDIB image;
+  PaintDragImage(image, first, last, selected);
   if (HBITMAP bitmap = ImageBitmap(image)) {
     DragWAV.SetImage(bitmap, DragImageTransparent, TPoint{DragImageWidth * 2 / 3, DragImageHeight * 2 / 3});
     DeleteObject(bitmap);
@@ -373,6 +352,31 @@ void TMEnvEditor::StartDragOut(const std::string& Folder) {
   // Told once the drag's loop is over, so that no box opens inside it.
   if (DragWriteFailed) MsgBox(MsgSaveFailed, 0);
   DragWriteFailed = false;
+}
+
+void TMEnvEditor::PaintDragImage(TDIB& Image, int First, int Last, bool Selected) {
+  Image.CreateSize(DragImageWidth, DragImageHeight, 24, true);
+  if (!Sample || Last < First) return;
+  const TColor tint = Selected ? Colors[8] : NoSelectionTint;
+  const TRect inner{1, 1, DragImageWidth - 1, DragImageHeight - 1};
+  FillImage(Image, TRect{0, 0, DragImageWidth, DragImageHeight}, SwapRB(AddColorOffset(Colors[6], tint)));
+  FillImage(Image, inner, SwapRB(AddColorOffset(BrightenColor(BackColor, DragImageBackShade), tint)));
+  // A scope of its own, so that the view's cache keeps its spectrum settings.
+  THQWAVScope scope;
+  scope.SetSample(Sample);
+  const int width = inner.Right - inner.Left, height = inner.Bottom - inner.Top;
+  const double framesPerPixel = static_cast<double>(Last - First + 1) / width;
+  const int origin = inner.Left - static_cast<int>(std::lround(First / framesPerPixel));
+  Image.ClipRect = inner;
+  if (VisMode == vmSpectrum) {
+    scope.SetFFTOrder(DragImageFFTOrder);
+    scope.BuildBandTable(height);
+    if (DisplayCache) scope.Gradient = DisplayCache->Gradient;
+    scope.DrawSpectrogram(Image, origin, framesPerPixel, inner.Top, height);
+  } else {
+    scope.DrawPeakWave(Image, origin, framesPerPixel, inner.Top + height / 2.0, height / 2.0,
+                       SwapRB(Colors[6]));
+  }
 }
 
 void TMEnvEditor::DragWAVDrop(TObject&, DWORD) {

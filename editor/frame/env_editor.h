@@ -227,6 +227,11 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   // at the moment a target takes it.
   void StartDragOut(const std::string& Folder);
   void DragWAVDrop(TObject& Sender, DWORD Effect);
+  // The picture under the pointer while the sample is dragged out: frames First..Last, drawn as the
+  // view draws them, in a frame of the waveform colour tinted as the selection (Selected) or neutral.
+  static constexpr int DragImageWidth = 69;
+  static constexpr int DragImageHeight = 33;
+  void PaintDragImage(TDIB& Image, int First, int Last, bool Selected);
   const std::string& GetDragFileName() const { return DragFileName; }
   TDropFileSource DragWAV;
   // Set by `DragWAVDrop` when the file could not be written; told once the drag is over.

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <numbers>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../../platform/forms/forms_test_support.h"
+#include "../../platform/png/png_writer.h"
 #include "../undo/undo_test_folder.h"
+#include "audio/base/colors.h"
 #include "audio/base/file_names.h"
 #include "audio/formats/wav_reader.h"
 #include "audio/formats/wav_writer.h"
@@ -258,6 +261,78 @@ TEST_F(SampleFiles, ExportWritesEachRegionIntoTheChosenFolderUnderASafeName) {
   EXPECT_EQ(box, "Failed saving.|Failed saving.");
   EXPECT_TRUE(FileExists(Scratch / "again - A.wav"));
   EXPECT_FALSE(Hinted("Saved."));
+}
+
+// With ORV_SHEET_DIR naming a folder, Image goes there four times enlarged, as Name.
+void WriteSheet(const TDIB& Image, const std::string& Name) {
+  const char* folder = std::getenv("ORV_SHEET_DIR");
+  if (!folder) return;
+  constexpr int Zoom = 4;
+  test::TPngSpec spec;
+  spec.Width = static_cast<std::uint32_t>(Image.Width() * Zoom);
+  spec.Height = static_cast<std::uint32_t>(Image.Height() * Zoom);
+  for (int y = 0; y < Image.Height() * Zoom; ++y)
+    for (int x = 0; x < Image.Width() * Zoom; ++x) {
+      const std::uint32_t p = Image.GetPixel24(x / Zoom, y / Zoom);
+      for (const int shift : {16, 8, 0})
+        spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
+    }
+  const test::Bytes png = test::WritePng(spec);
+  std::ofstream(std::string(folder) + "/" + Name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// The picture under the pointer: the dragged frames stretched over the inner area, in a frame of the
+// waveform colour tinted as the selection is.
+TEST_F(SampleFiles, TheDragImageShowsTheDraggedFramesInTheirFrame) {
+  AttachSample(20000, 44100, 2);
+  auto values = Sample.WritableValues<std::int16_t>();
+  // Silence, then a tone at half scale whose frequency rises.
+  for (int i = 0; i < 20000; ++i)
+    for (int ch = 0; ch < 2; ++ch)
+      values[static_cast<std::size_t>(i) * 2 + ch] =
+          i < 10000 ? 0 : static_cast<std::int16_t>(16000 * std::sin((i - 10000.0) * (i - 10000) * 5e-5));
+  // The view's colours of the waveform view; the spectrum view has others.
+  const TEditorColors colors = Editor.GetColors();
+  const std::uint32_t back = SwapRB(AddColorOffset(BrightenColor(Editor.GetBackColor(), -80), colors[8]));
+  const auto drawn = [&](const TDIB& Image, std::uint32_t Back) {
+    int n = 0;
+    for (int y = 1; y < TMEnvEditor::DragImageHeight - 1; ++y)
+      for (int x = 1; x < TMEnvEditor::DragImageWidth - 1; ++x) n += Image.GetPixel24(x, y) != Back;
+    return n;
+  };
+
+  TDIB silent, tone, spectrum;
+  Editor.PaintDragImage(silent, 0, 9999, false);
+  Editor.PaintDragImage(tone, 10000, 19999, true);
+  Editor.SetVisMode(vmSpectrum);
+  // A gradient from black through red to white, as the spectrum gradients run.
+  std::vector<std::uint32_t>& gradient = Editor.GetDisplayCache()->Gradient;
+  gradient.clear();
+  for (int i = 0; i < 256; ++i)
+    gradient.push_back(static_cast<std::uint32_t>(std::min(255, 2 * i) << 16 | std::max(0, 2 * i - 255) << 8 |
+                                                  std::max(0, 2 * i - 255)));
+  Editor.PaintDragImage(spectrum, 10000, 19999, true);
+  WriteSheet(silent, "drag_image_silence.png");
+  WriteSheet(tone, "drag_image_tone.png");
+  WriteSheet(spectrum, "drag_image_spectrum.png");
+
+  ASSERT_EQ(tone.Width(), 69);
+  ASSERT_EQ(tone.Height(), 33);
+  EXPECT_EQ(silent.GetPixel24(0, 0), SwapRB(AddColorOffset(colors[6], 0x808080)));
+  EXPECT_EQ(tone.GetPixel24(68, 32), SwapRB(AddColorOffset(colors[6], colors[8])));
+  EXPECT_EQ(tone.GetPixel24(1, 1), back);
+  // Silence is the centre line alone; the tone reaches half way to the edges across the width.
+  const std::uint32_t neutralBack =
+      SwapRB(AddColorOffset(BrightenColor(Editor.GetBackColor(), -80), 0x808080));
+  EXPECT_LT(drawn(silent, neutralBack), 3 * 67);
+  EXPECT_GT(drawn(tone, back), 10 * 67);
+  EXPECT_EQ(tone.GetPixel24(34, 3), back);
+  // The spectrum covers the inner area, in more than a few of the gradient's colours.
+  std::set<std::uint32_t> shades;
+  for (int y = 1; y < 32; ++y)
+    for (int x = 1; x < 68; ++x) shades.insert(spectrum.GetPixel24(x, y));
+  EXPECT_GT(shades.size(), 8u);
 }
 
 // ---- Drop and drag-out through the system's drag and drop ---------------------------------------
