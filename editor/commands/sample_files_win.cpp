@@ -51,8 +51,7 @@ constexpr char OpenFilter[] =
 constexpr int OpenFilterSupported = 4;
 constexpr char SaveFilter[] =
     "Microsoft wave file (*.wav)|*.wav|Microsoft compressed wave file (*.wav)|*.wav";
-constexpr int SaveFilterPlain = 1;
-constexpr int SaveFilterCompressed = 2;
+constexpr int SaveFilterPlain = 1;  // else compressed
 constexpr char ExportFilter[] = "Microsoft wave file (*.wav)|*.wav|";
 constexpr char DefaultExt[] = ".wav";
 constexpr char UntitledName[] = "untitled.wav";

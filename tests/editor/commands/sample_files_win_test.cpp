@@ -219,6 +219,65 @@ TEST_F(SampleFiles, SavingSaysSavedOnlyWhenTheFileWasWritten) {
   EXPECT_TRUE(Hints.empty());
 }
 
+// Every file command on the edge samples, with and without a selection: the sample stays valid, the
+// bracket closes, undo gives back exactly what was there, and what is saved reads back whole.
+TEST_F(SampleFiles, TheFileCommandsHoldOnEmptyOneFrameMonoAndFloatSamples) {
+  const struct {
+    const char* name;
+    int frames;
+    std::uint8_t chans;
+    TSampleFormat format;
+  } samples[] = {
+      {"empty", 0, 2, sfInt16},
+      {"one frame", 1, 2, sfInt16},
+      {"mono 16", 3000, 1, sfInt16},
+      {"stereo float", 3000, 2, sfFloat32},
+  };
+  int saved = 0;
+  for (const auto& kind : samples) {
+    for (const bool selection : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (selection ? " with a selection" : ""));
+      Sample.Clear(true);
+      AttachSample(std::max(kind.frames, 1), 44100, kind.chans, kind.format);
+      if (kind.frames == 0) {
+        ASSERT_TRUE(Sample.SetLength(0, false));
+      }
+      Editor.SampleChanged();
+      if (selection) Editor.SetSelection(0, Editor.FrameToTime(std::max(kind.frames, 1)));
+      const TSampleBlock before = Sample.ReadConverted(0, Sample.Length() - 1, kind.chans, kind.format);
+      const auto same = [&] {
+        const TSampleBlock now = Sample.ReadConverted(0, Sample.Length() - 1, kind.chans, kind.format);
+        return Sample.NumChans() == kind.chans && Sample.Format() == kind.format &&
+               Sample.Length() == kind.frames && now.Size() == before.Size() &&
+               std::memcmp(now.Data(), before.Data(), now.Size()) == 0;
+      };
+
+      FireFile("&New");
+      EXPECT_EQ(Sample.Length(), 0);
+      Editor.Undo();
+      EXPECT_TRUE(same());
+
+      const std::string file = Scratch / ("take" + std::to_string(saved++) + ".wav");
+      {
+        TUser user({TUser::TypeFileName(file)});
+        FireFile("&Save sample as...");
+      }
+      TWAVSample back;
+      EXPECT_EQ(LoadWAVFile(back, file), WAVLoaded);
+      EXPECT_EQ(back.Length(), kind.frames);
+      EXPECT_TRUE(same());
+
+      {
+        TUser user({TUser::Press(IDCANCEL)});
+        FireFile("Export &regions as...");
+      }
+      Editor.StartDragOut(Scratch / "out");
+      EXPECT_TRUE(same());
+      EXPECT_EQ(Depth, 0);
+    }
+  }
+}
+
 // Region names come from files: "..\..\x" or a device name stays a file in the chosen folder.
 TEST_F(SampleFiles, ExportWritesEachRegionIntoTheChosenFolderUnderASafeName) {
   AttachSample(8000, 44100, 2);
