@@ -11,6 +11,11 @@ namespace {
 
 constexpr int Margin = 6;
 constexpr int KeyPadding = 4;
+constexpr int MarkSize = 8;
+constexpr int MarkGap = 5;
+
+// The marks before a hint are drawn, not written: the bar's font need not have such glyphs.
+enum class TMark { Param, RightClick, Forward, Backward };
 
 void FillColor(HDC Dc, const RECT& Rect, COLORREF Color) {
   HBRUSH brush = CreateSolidBrush(Color);
@@ -31,6 +36,41 @@ int DrawAt(HDC Dc, int X, const RECT& Bounds, std::string_view Text, COLORREF Co
   return X + size.cx;
 }
 
+// Draws Mark from X on, centred in Bounds, and returns where the next part starts.
+int DrawMark(HDC Dc, int X, const RECT& Bounds, TMark Mark) {
+  const int s = MarkSize, l = X, t = (Bounds.top + Bounds.bottom - MarkSize) / 2;
+  HBRUSH brush = CreateSolidBrush(HintBarKeys);
+  HPEN pen = CreatePen(PS_SOLID, 1, HintBarKeys);
+  const HGDIOBJ oldBrush = SelectObject(Dc, brush);
+  const HGDIOBJ oldPen = SelectObject(Dc, pen);
+  switch (Mark) {
+    case TMark::Param: {  // a diamond: the control is a parameter the host can automate
+      const POINT diamond[] = {{l + s / 2, t}, {l + s, t + s / 2}, {l + s / 2, t + s}, {l, t + s / 2}};
+      Polygon(Dc, diamond, 4);
+      break;
+    }
+    case TMark::RightClick:  // a ring with its right half filled: the right button acts too
+      SelectObject(Dc, GetStockObject(NULL_BRUSH));
+      Ellipse(Dc, l, t, l + s + 1, t + s + 1);
+      SelectObject(Dc, brush);
+      Pie(Dc, l, t, l + s + 1, t + s + 1, l + s / 2, t + s + 1, l + s / 2, t);
+      break;
+    case TMark::Forward:
+    case TMark::Backward: {
+      const bool forward = Mark == TMark::Forward;
+      const int tip = forward ? l + s : l, back = forward ? l : l + s;
+      const POINT triangle[] = {{back, t}, {tip, t + s / 2}, {back, t + s}};
+      Polygon(Dc, triangle, 3);
+      break;
+    }
+  }
+  SelectObject(Dc, oldPen);
+  SelectObject(Dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  return X + s + MarkGap;
+}
+
 }  // namespace
 
 int ProgressWidth(int Progress, int BarWidth) {
@@ -48,12 +88,9 @@ void PaintHintBar(HDC Dc, const RECT& Bounds, const THintMarkup& Markup) {
   SetBkMode(Dc, TRANSPARENT);
   HGDIOBJ oldFont = SelectObject(Dc, GetStockObject(DEFAULT_GUI_FONT));
   int x = Bounds.left + Margin;
-  std::string marks;
-  if (Markup.Param) marks += "\u25c6 ";       // a parameter: automatable
-  if (Markup.RightClick) marks += "\u25d0 ";  // also acts on a right click
-  if (Markup.Scrub > 0) marks += "\u25b6 ";
-  if (Markup.Scrub < 0) marks += "\u25c0 ";
-  if (!marks.empty()) x = DrawAt(Dc, x, Bounds, marks, HintBarKeys);
+  if (Markup.Param) x = DrawMark(Dc, x, Bounds, TMark::Param);
+  if (Markup.RightClick) x = DrawMark(Dc, x, Bounds, TMark::RightClick);
+  if (Markup.Scrub != 0) x = DrawMark(Dc, x, Bounds, Markup.Scrub > 0 ? TMark::Forward : TMark::Backward);
   if (!Markup.Keys.empty()) {
     const std::wstring keys = Wide(Markup.Keys);
     SIZE size{};

@@ -33,6 +33,8 @@ int main() {
     std::string error;
     if (window.Open(error)) {
       code = window.Run();
+      if (const std::string failure = window.ScriptError(); !failure.empty())
+        std::fprintf(stderr, "%s\n", failure.c_str());
     } else {
       std::fprintf(stderr, "%s\n", error.c_str());
     }

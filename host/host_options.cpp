@@ -17,6 +17,21 @@ bool ReadInt(const std::string& Text, int Min, int Max, int& Value) {
   return true;
 }
 
+// The options that take a text as it stands.
+std::string* TextOption(THostOptions& Options, const std::string& Arg) {
+  struct TTextOption {
+    const char* Name;
+    std::string THostOptions::*Field;
+  };
+  static constexpr TTextOption TextOptions[] = {{"--plugin", &THostOptions::PluginPath},
+                                                {"--project", &THostOptions::Project},
+                                                {"--sample", &THostOptions::Sample},
+                                                {"--script", &THostOptions::ScriptFolder}};
+  for (const TTextOption& option : TextOptions)
+    if (Arg == option.Name) return &(Options.*option.Field);
+  return nullptr;
+}
+
 }  // namespace
 
 const char* const HostUsage =
@@ -33,9 +48,14 @@ const char* const HostUsage =
     "Options:\n"
     "  --plugin FILE     the plug-in library (default: Plugins\\Orvane\\Orvane.dll beside this program)\n"
     "  --project FILE    open a project saved with File > Save project\n"
+    "  --sample FILE     open an audio file in the editor\n"
     "  --rate HZ         the mix rate, 8000 to 192000 (default 44100)\n"
     "  --block FRAMES    the frames of one audio block, 16 to 8192 (default 512)\n"
     "  --no-devices      use no audio device: run on the clock\n"
+    "  --script FOLDER   a scripted run, for machines without a screen: presses record, records one\n"
+    "                    pass of input.wav (which it needs), releases record, plays the take back,\n"
+    "                    writes what it played as FOLDER\\take.wav and the window as\n"
+    "                    FOLDER\\window.bmp, and quits; the exit code is 1 when that fails\n"
     "  --help            show this text\n"
     "\n"
     "Keys: F5 switches the song play on and off, Ctrl+S saves the project, Ctrl+O opens one.\n";
@@ -51,8 +71,11 @@ THostCommand ParseHostCommand(const std::vector<std::string>& Args, const std::s
       command.Help = true;
     } else if (arg == "--no-devices") {
       options.NoDevices = true;
-    } else if ((arg == "--plugin" || arg == "--project") && hasValue) {
-      (arg == "--plugin" ? options.PluginPath : options.Project) = Args[++i];
+    } else if (std::string* value = TextOption(options, arg)) {
+      if (hasValue)
+        *value = Args[++i];
+      else
+        command.Error = arg + " needs a value.";
     } else if (arg == "--rate" && hasValue) {
       if (!ReadInt(Args[++i], MinRate, MaxRate, options.Rate))
         command.Error = "The rate must be 8000 to 192000.";
@@ -67,6 +90,8 @@ THostCommand ParseHostCommand(const std::vector<std::string>& Args, const std::s
       command.Error = "Only one input file can be given.";
     }
   }
+  if (command.Error.empty() && !options.ScriptFolder.empty() && options.InputFile.empty())
+    command.Error = "A scripted run records its input file: give one.";
   return command;
 }
 

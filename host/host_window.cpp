@@ -98,6 +98,8 @@ bool THostWindow::Open(std::string& Error) {
   RegisterClassExW(&wc);
   wc.lpfnWndProc = HintBarProc;
   wc.lpszClassName = HintBarClass;
+  // Its text and progress are laid out over its whole width: every new size paints all of it.
+  wc.style = CS_HREDRAW | CS_VREDRAW;
   RegisterClassExW(&wc);
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = EditorClass;
@@ -119,6 +121,14 @@ bool THostWindow::Open(std::string& Error) {
     Error = "The input file cannot be read: " + Options_.InputFile;
     return false;
   }
+  if (!Options_.ScriptFolder.empty()) {
+    if (Input_.Empty()) {
+      Error = "A scripted run records its input file: give one.";
+      return false;
+    }
+    Script_ = std::make_unique<THostScript>(Options_.ScriptFolder, Input_.Length(), Options_.Rate);
+    ScriptRunning_ = true;
+  }
   Host_ = std::make_unique<TPlugHost>(Window_);
   Host_->OnHintText = [this](const std::string& Text) { SetHintText(Text); };
   Host_->OnParamChange = [this](int Index, int Value) {
@@ -134,6 +144,8 @@ bool THostWindow::Open(std::string& Error) {
   plug.Dispatcher(PD_ShowEditor, 0, reinterpret_cast<TPlugWord>(EditorArea_));
   plug.Dispatcher(PD_SetMeterEnable, 0, 1);
   plug.Dispatcher(PD_SetTimeSignature, 0, reinterpret_cast<TPlugWord>(TimeSignature));
+  if (!Options_.Sample.empty())
+    plug.Dispatcher(PD_LoadSample, 0, reinterpret_cast<TPlugWord>(Options_.Sample.c_str()));
   if (!Options_.Project.empty() && !OpenProject(Options_.Project))
     SetHintText("The project cannot be opened.");
 
@@ -143,9 +155,18 @@ bool THostWindow::Open(std::string& Error) {
   settings.UseOutput = !Options_.NoDevices;
   settings.UseInput = !Options_.NoDevices;
   TAudioSource source;
-  if (!Input_.Empty()) source = [this](float* In, int Frames) { Input_.Feed(In, Frames); };
+  if (!Input_.Empty()) {
+    source = [this](float* In, int Frames) {
+      if (Script_ && !Script_->FeedsInput()) return;  // the driver gave silence
+      Input_.Feed(In, Frames);
+    };
+  }
   Audio_.Start(
-      settings, [this](const float* In, float* Out, int Frames) { Host_->Render(In, Out, Frames); },
+      settings,
+      [this](const float* In, float* Out, int Frames) {
+        Host_->Render(In, Out, Frames);
+        if (Script_) Script_->Keep(Out, Frames);
+      },
       std::move(source));
   if (Audio_.OnClock()) SetHintText("No audio device: running on the clock.");
 
@@ -260,7 +281,13 @@ LRESULT THostWindow::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
         Host_->Plug()->Dispatcher(PD_SetFocus, 0, LOWORD(WParam) != WA_INACTIVE ? 1 : 0);
       return 0;
     case WM_TIMER:
-      if (WParam == IdleTimer && Host_ && Host_->Plug()) Host_->Plug()->Idle();
+      if (WParam == IdleTimer && Host_ && Host_->Plug()) {
+        Host_->Plug()->Idle();
+        if (ScriptRunning_ && !Script_->Step(*Host_->Plug(), Audio_.FramesRendered(), Window_)) {
+          ScriptRunning_ = false;
+          PostMessageW(Window_, WM_CLOSE, 0, 0);
+        }
+      }
       return 0;
     case WM_COMMAND:
       Command(LOWORD(WParam));
@@ -271,7 +298,7 @@ LRESULT THostWindow::Handle(UINT Msg, WPARAM WParam, LPARAM LParam) {
       return 0;
     case WM_DESTROY:
       ClosePlug();
-      PostQuitMessage(0);
+      PostQuitMessage(ScriptError().empty() ? 0 : 1);
       Window_ = nullptr;
       return 0;
     default:

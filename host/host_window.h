@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "host/audio_driver.h"
+#include "host/host_script.h"
 #include "host/loop_source.h"
 #include "host/plug_host.h"
 
 namespace orv {
 
 struct THostOptions {
-  std::string PluginPath;  // the plug-in library
-  std::string InputFile;   // a WAV file that feeds the plug-in in a loop instead of the input device
-  std::string Project;     // a project to open at start
+  std::string PluginPath;    // the plug-in library
+  std::string InputFile;     // a WAV file that feeds the plug-in in a loop instead of the input device
+  std::string Project;       // a project to open at start
+  std::string Sample;        // an audio file that the editor opens at start
+  std::string ScriptFolder;  // not empty: the scripted run, which saves its take and picture there
   int Rate = 44100;
   int BlockFrames = 512;
   bool NoDevices = false;  // run on the clock
@@ -35,6 +38,8 @@ class THostWindow {
   bool Open(std::string& Error);
   // Runs the message loop until the window is closed; the exit code.
   int Run();
+  // Why a scripted run failed; empty when it did not.
+  std::string ScriptError() const { return Script_ ? Script_->Error() : std::string(); }
 
   bool SaveProject(const std::string& FileName);
   bool OpenProject(const std::string& FileName);
@@ -57,6 +62,8 @@ class THostWindow {
   std::string HintText_;
   bool SongPlaying_ = false;
   TLoopSource Input_;
+  std::unique_ptr<THostScript> Script_;
+  bool ScriptRunning_ = false;
 };
 
 }  // namespace orv

@@ -466,8 +466,8 @@ void TSynthEditorForm::LoadSampleFile(const std::string& FileName) {
   if (LoadWAVFile(loaded, FileName) != 0) return;
   TUpdateScope update(WAVEditor, true, MEUpdate_All, true);
   sample->Assign(loaded, saMoveData | saNames | saTitles | saRate | saLoop | saRegions | saTempo | saKeyInfo);
-  update.End();
-  WAVEditor.SampleChanged();
+  // Bound afresh, the frame shows the whole of the new sample rather than the old one's view.
+  WAVEditor.StateChanged(update);
   UpdateInfoLabels();
 }
 

@@ -82,6 +82,10 @@ class TVclPellixPlug : public TPellixPlug {
 
   TPellixPlugHost& Host_;
   std::string HostFolder_;
+  // The hint that the control under the pointer had at the last tick: a control such as a selector
+  // may put a finer hint of its own into the application's, which stands until the pointer leaves it
+  // or its hint changes.
+  std::string PointerControlHint_;
   // Declared before the form so that it outlives it: closing the editor may still take it.
   TPlayLock PlayLock_;
   std::unique_ptr<TForm> EditorForm_;

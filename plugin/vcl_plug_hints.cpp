@@ -38,8 +38,12 @@ void TVclPellixPlug::TrackPointer() {
   POINT cursor;
   if (!GetCursorPos(&cursor)) return;
   TControl* control = Application().FindControlAt(TPoint{cursor.x, cursor.y}, true);
-  if (control) Application().SetHint(control->Hint());
-  if (control != Application().MouseControl()) Application().SetMouseControl(control);
+  const bool entered = control != Application().MouseControl();
+  if (control && (entered || control->Hint() != PointerControlHint_)) {
+    PointerControlHint_ = control->Hint();
+    Application().SetHint(PointerControlHint_);
+  }
+  if (entered) Application().SetMouseControl(control);
 }
 
 void TVclPellixPlug::FillParamMenu(TMenuItem& Items, int ParamIndex, TNotifyEvent OnClick, int Keep) {

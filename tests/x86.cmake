@@ -14,6 +14,7 @@ set(ORV_X86_TESTS
   audio/dsp/tension_test.cpp
   audio/dsp/value_texts_test.cpp
   audio/dsp/zero_crossing_test.cpp
+  audio/engines/beat_detector_test.cpp
   audio/engines/fft_filter_test.cpp
   audio/engines/tempo_detector_test.cpp
   audio/engines/tempo_detector_win_test.cpp

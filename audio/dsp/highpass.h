@@ -3,6 +3,8 @@
 // nothing and run on the calling thread.
 #pragma once
 
+#include <span>
+
 namespace orv {
 
 struct THighPass2 {
@@ -18,6 +20,11 @@ void ResetHighPass(THighPass2& f);
 // Filters Count values from Src into Dst; Src may be Dst. The state stays in extended precision for
 // the whole block and is flushed of tiny values when it is stored back.
 void RunHighPass(THighPass2& f, const float* src, float* dst, int count);
+
+// As RunHighPass with each filter in turn over the block, the output of one the input of the next,
+// with the same result to the bit, but in one sweep: the stages' recursions overlap in the processor,
+// which makes a chain of several filters several times faster than its passes one by one.
+void RunHighPassChain(std::span<THighPass2> filters, const float* src, float* dst, int count);
 
 // 0 when |X| <= 2^-24 or X is not a number; X otherwise.
 long double FlushTiny(long double x);

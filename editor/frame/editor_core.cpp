@@ -92,10 +92,20 @@ void TMEnvEditorCore::UpdateColors() {
 // ---- Events ------------------------------------------------------------------------------------------
 
 void TMEnvEditorCore::DoBeginUpdate(bool Critical) {
+  if (UpdateDepth_++ > 0) return;
   if (OnBeginUpdate) OnBeginUpdate(*this, Critical);
 }
 
 void TMEnvEditorCore::DoEndUpdate(TMEUpdate ID, bool Refresh) {
+  JoinedUpdate_ |= ID;
+  JoinedRefresh_ = JoinedRefresh_ || Refresh;
+  if (UpdateDepth_ > 1) {
+    --UpdateDepth_;
+    return;
+  }
+  UpdateDepth_ = 0;
+  ID = std::exchange(JoinedUpdate_, MEUpdate_None);
+  Refresh = std::exchange(JoinedRefresh_, false);
   if (OnEndUpdate) OnEndUpdate(*this, ID);
   if (Refresh) InvalidateViews();
 }

@@ -240,13 +240,62 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   // ---- Format and edit commands (editor/commands/edit_commands_win.cpp) ------------------------
   void BuildFormatMenu(TMenuItem& Menu);
   void BuildEditMenu(TMenuItem& Menu);
-  void DelRegionsMenuClick(TMenuItem& Sender);
+  // Enables and checks the items of "Format" and "Edit" for the sample, the clipboard and the
+  // history as they are now. Each of the two submenus runs it when it opens; the sample menu's
+  // pop-up and the shortcut handling may run it too. Every command still checks its own
+  // precondition, since a shortcut or a button may reach it with stale states.
+  void UpdateEditMenus();
+  // The undo items' captions and states and the history's entries, as part of `UpdateEditMenus`.
+  void UpdateUndoMenu();
+  // The edit commands by the Tag of their item: cut, copy, paste insert, replace and mix, trim,
+  // insert silence, delete part after loop, delete, clear and generate noise.
   void WDelMenuClick(TMenuItem& Sender);
+  // The clicked item of "16Bit int", "32Bit float", "Mono" and "Stereo" chooses its half of the
+  // format; the other half stays the sample's.
+  void WAV16IMenuClick(TMenuItem& Sender);
+  void DelRegionsMenuClick(TMenuItem& Sender);
+  void UndoMenuClick(TMenuItem& Sender);
+  void UndoBackMenuClick(TMenuItem& Sender);
+  // Fills the "Undo history" submenu as it opens.
+  void UndoHistMenuClick(TMenuItem& Sender);
+  void UndoHistItemClick(TMenuItem& Sender);
+  void NoAudioUndoMenuClick(TMenuItem& Sender);
+  TQuickMenuItem* WCutMenu = nullptr;
+  TQuickMenuItem* WSilenceMenu = nullptr;
+  TQuickMenuItem* WClearMenu = nullptr;
 
   // ---- Processes and slicing (editor/commands/processes_win.cpp) -------------------------------
   void BuildToolsMenu(TMenuItem& Menu);
+  // The one-click processes of the selection, or of the whole sample, by the item's Tag.
+  void NormalizeMenuClick(TMenuItem& Sender);
+  void NormalizeRegionsMenuClick(TMenuItem& Sender);
+  void GetNoiseThresMenuClick(TMenuItem& Sender);
+  // Cuts the sample into slices at its transients, with the sensitivity of the item's Tag.
+  void AutoRoughMenuClick(TMenuItem& Sender);
+  // The part before (Tag 0) or after (Tag 1) the selection.
   void SelLeftMenuClick(TMenuItem& Sender);
+  // The region before (Tag -1) or after (Tag 1) the selected one, wrapping at both ends.
   void SelPrevRegionMenuClick(TMenuItem& Sender);
+  // The envelope items of the Tools menu.
+  void MixVolMapMenuClick(TMenuItem& Sender);
+  void CancelVolMapMenuClick(TMenuItem& Sender);
+  void VolMapAddPointsMenuClick(TMenuItem& Sender);
+  void VolMapAddPointsRMenuClick(TMenuItem& Sender);
+  void ViewNoiseBtnClick();
+  // Shows or hides the noise threshold over the waveform; the button follows.
+  void SetViewNoise(bool Show);
+  bool GetViewNoise() const { return ViewNoise; }
+  TQuickMenuItem* WGenNoiseMenu = nullptr;
+  TQuickMenuItem* RemoveDCMenu = nullptr;
+  TQuickMenuItem* ReverseMenu = nullptr;
+  TQuickMenuItem* InvertMenu = nullptr;
+  TQuickMenuItem* GateNoiseSliceMenu = nullptr;
+  TQuickMenuItem* GetNoiseThresMenu = nullptr;
+  TQuickMenuItem* AutoRoughMenu = nullptr;
+  TQuickMenuItem* AutoSharpMenu = nullptr;
+  TQuickMenuItem* NormalizeRegionsMenu = nullptr;
+  TQuickMenuItem* AmpMenu = nullptr;
+  TQuickMenuItem* SpecMatchMenu = nullptr;
 
   // ---- Regions, markers and view menus (editor/commands/view_menus_win.cpp) --------------------
   void BuildRegionsMenu(TMenuItem& Menu);

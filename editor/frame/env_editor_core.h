@@ -163,6 +163,8 @@ class TMEnvEditorCore {
   TOnDispatcher OnDispatcher;
   TNotifyEvent OnPaintGrid;
 
+  // An update begun while another is open joins it: the owner hears one bracket per edit, whose
+  // end carries every change made inside it, and playback never restarts halfway through.
   void DoBeginUpdate(bool Critical);
   void DoEndUpdate(TMEUpdate ID, bool Refresh);
   void DoShowHint(const std::string& Msg);
@@ -480,6 +482,12 @@ class TMEnvEditorCore {
   bool NoAudioUndo = false;
 
   TScrollerState Scroller_;
+
+ private:
+  // The open update brackets and what the inner ones changed, for the outermost end.
+  int UpdateDepth_ = 0;
+  TMEUpdate JoinedUpdate_ = MEUpdate_None;
+  bool JoinedRefresh_ = false;
 };
 
 }  // namespace orv

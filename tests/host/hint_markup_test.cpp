@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/hint_bar.h"
+#include "plugin/host_interface.h"
 
 namespace orv {
 namespace {
@@ -47,8 +48,9 @@ TEST(HintMarkup, ReadsTheCodesBeforeTheText) {
   }
 }
 
-// The bar painted into a bitmap: the progress fills its share from the left.
-TEST(HintBar, PaintsProgressAsAShareOfTheBar) {
+// The bar painted into a bitmap: the progress fills its share from the left, and the marks before a
+// hint are shapes in the keys' colour, whatever glyphs the font has.
+TEST(HintBar, PaintsProgressAsAShareOfTheBarAndDrawsItsMarks) {
   constexpr int Width = 200, Height = 24;
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), Width, -Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -75,6 +77,13 @@ TEST(HintBar, PaintsProgressAsAShareOfTheBar) {
       EXPECT_EQ(pixel(filled, Height - 1), HintBarBack) << progress;
     }
   }
+  // A parameter's diamond, then a right-click ring filled on its right: the centre of each is lit.
+  PaintHintBar(dc, bounds, ParseHintMarkup(std::string(hint::Param) + hint::RightClick + "Play"));
+  GdiFlush();
+  constexpr int Margin = 6, Mark = 8, Gap = 5;
+  EXPECT_EQ(pixel(Margin + Mark / 2, Height / 2), HintBarKeys);
+  EXPECT_EQ(pixel(Margin + Mark + Gap + Mark / 2 + 2, Height / 2), HintBarKeys);
+  EXPECT_EQ(pixel(Margin + Mark + Gap + Mark / 2, 1), HintBarBack);
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);

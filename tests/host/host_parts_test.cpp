@@ -6,13 +6,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
+#include "audio/formats/wav_reader.h"
+#include "audio/formats/wav_writer.h"
+#include "audio/sample/wav_sample.h"
 #include "host/audio_driver.h"
 #include "host/host_options.h"
+#include "host/host_window.h"
 #include "host/loop_source.h"
 #include "host/mix_lock.h"
 #include "host/plug_host.h"
+#include "ui/graphics/dib.h"
 
 namespace orv {
 namespace {
@@ -169,9 +175,65 @@ TEST(HostCommand, ReadsOptionsAndRefusesWhatItCannotUse) {
   EXPECT_TRUE(plain.Options.NoDevices);
   EXPECT_EQ(plain.Options.PluginPath, "C:\\Host\\Plugins\\Orvane\\Orvane.dll");
   EXPECT_TRUE(ParseHostCommand({"--help"}, folder).Help);
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--rate", "12x"}, {"--rate", "100"}, {"--block", "99999"}, {"--frobnicate"}, {"a.wav", "b.wav"}})
+  const THostCommand scripted =
+      ParseHostCommand({"--sample", "old.wav", "--script", "C:\\Out", "phrase.wav"}, folder);
+  EXPECT_TRUE(scripted.Error.empty());
+  EXPECT_EQ(scripted.Options.Sample, "old.wav");
+  EXPECT_EQ(scripted.Options.ScriptFolder, "C:\\Out");
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--rate", "12x"},
+                                                                                   {"--rate", "100"},
+                                                                                   {"--block", "99999"},
+                                                                                   {"--frobnicate"},
+                                                                                   {"a.wav", "b.wav"},
+                                                                                   {"--script", "C:\\Out"},
+                                                                                   {"--sample"}})
     EXPECT_FALSE(ParseHostCommand(bad, folder).Error.empty()) << bad[0];
+}
+
+// The scripted run through the built library: a burst of noise after a rest goes in as the take and
+// comes out of the playback bit for bit, from its first value to its last; the window's picture has
+// the window's size.
+TEST(HostScript, RecordsItsInputAndSavesWhatPlaysBackWithAPicture) {
+  constexpr int Rate = 44100, Rest = Rate / 4, Burst = Rate, Tail = Rate / 2;
+  TWAVSample phrase(2, sfFloat32, Rest + Burst + Tail, true);
+  phrase.SetSampleRate(Rate, 0);
+  auto values = phrase.WritableValues<float>();
+  std::mt19937 random(9);
+  std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+  for (int i = 2 * Rest; i < 2 * (Rest + Burst); ++i) values[static_cast<std::size_t>(i)] = noise(random);
+  values[2 * Rest] = 0.5f;  // the burst's first value is where the take starts
+  const auto folder = std::filesystem::temp_directory_path() / "orvane_host_script";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string input = (folder / "phrase.wav").string();
+  ASSERT_TRUE(SaveWAVFile(phrase, input));
+
+  THostOptions options;
+  options.PluginPath = ProgramFolder() + "Orvane.dll";
+  options.InputFile = input;
+  options.ScriptFolder = folder.string();
+  options.NoDevices = true;
+  int code = -1;
+  {
+    THostWindow window(options);
+    std::string error;
+    ASSERT_TRUE(window.Open(error)) << error;
+    code = window.Run();
+    EXPECT_EQ(window.ScriptError(), "");
+  }
+  EXPECT_EQ(code, 0);
+
+  TWAVSample take;
+  ASSERT_EQ(LoadWAVFile(take, (folder / "take.wav").string()), 0);
+  ASSERT_EQ(take.Length(), Burst);
+  const auto played = take.Values<float>();
+  for (int i = 0; i < 2 * Burst; ++i)
+    ASSERT_EQ(played[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(2 * Rest + i)]) << i;
+  TDIB picture;
+  picture.LoadFromFile((folder / "window.bmp").string());
+  EXPECT_GT(picture.Width(), 0);
+  EXPECT_GT(picture.Height(), 0);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

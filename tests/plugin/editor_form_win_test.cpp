@@ -14,6 +14,7 @@
 #include "../editor/frame/test_editor.h"
 #include "../platform/png/png_writer.h"
 #include "../ui/controls/controls_support.h"
+#include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "plugin/editor_form.h"
 #include "plugin/res_module.h"
@@ -246,6 +247,20 @@ TEST_F(EditorFormTest, TransportClicksReachThePlugInAndTheHost) {
   EXPECT_FALSE(Plug->IsRecording());
   EXPECT_TRUE(Form->WAVEditor.Enabled());
   EXPECT_EQ(FakeHostObject.Changes, (std::vector<std::string>{"0=1", "0=0", "1=1", "1=0"}));
+}
+
+TEST_F(EditorFormTest, ACellHintOfTheRecordModesStandsThroughIdleTicks) {
+  const TControl& modes = Form->RecModeSel;
+  POINT cell{modes.Left() + modes.Width() / 4, modes.Top() + modes.Height() * 3 / 4};  // the lower left cell
+  const LPARAM at = MAKELPARAM(cell.x, cell.y);
+  ClientToScreen(Panel(), &cell);
+  SetCursorPos(cell.x, cell.y);
+  Plug->Idle();
+  SendMessageW(Panel(), WM_MOUSEMOVE, 0, at);
+  const std::string cellHint = Application().Hint();
+  ASSERT_NE(cellHint, modes.Hint()) << "the selector shows its cell's hint";
+  for (int tick = 0; tick < 3; ++tick) Plug->Idle();
+  EXPECT_EQ(Application().Hint(), cellHint);
 }
 
 TEST_F(EditorFormTest, TheParameterMenuKeepsResetAndTheSeparatorOnce) {

@@ -6,6 +6,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace orv {
@@ -82,6 +83,32 @@ TEST(HighPass, DecayedStateIsFlushed) {
   RunHighPass(f, zeros.data(), zeros.data(), 64);
   EXPECT_EQ(f.Low, 0.0);
   EXPECT_EQ(f.Band, 0.0);
+}
+
+TEST(HighPass, ChainMatchesItsPassesToTheBit) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  std::vector<float> x(3000);
+  for (float& v : x) v = value(random);
+  for (const int stages : {0, 1, 2, 4, 5, 9}) {
+    std::vector<THighPass2> chain, passes;
+    for (int s = 0; s < stages; ++s) {
+      // Stages differ, and carry state in from an earlier block.
+      const THighPass2 f{DetectorCoef * static_cast<float>(1 + s),
+                         DetectorDamp - 0.01f * static_cast<float>(s), 0.1 * s, -0.01 * s};
+      chain.push_back(f);
+      passes.push_back(f);
+    }
+    std::vector<float> expected = x;
+    for (THighPass2& f : passes) RunHighPass(f, expected.data(), expected.data(), static_cast<int>(x.size()));
+    std::vector<float> actual(x.size());
+    RunHighPassChain(chain, x.data(), actual.data(), static_cast<int>(x.size()));
+    EXPECT_EQ(actual, expected) << stages << " stages";
+    for (int s = 0; s < stages; ++s) {
+      EXPECT_EQ(chain[s].Low, passes[s].Low);
+      EXPECT_EQ(chain[s].Band, passes[s].Band);
+    }
+  }
 }
 
 TEST(HighPass, FlushTiny) {

@@ -1,5 +1,5 @@
 // A frame of the plug-in window's size on a form, with its command menus built and a bracket
-// recorder: every update opens and closes once. The commands' tests fire items through the menus as
+// recorder: every update that opens closes once. The commands' tests fire items through the menus as
 // the user's click or shortcut would.
 #pragma once
 
@@ -32,10 +32,9 @@ class CommandTest : public ::testing::Test {
     Editor.SetParent(&Form);
     Editor.SetBounds(0, 0, 720, 171);
     Editor.BuildCommandMenus();
-    Editor.OnBeginUpdate = [this](TMEnvEditorCore&, bool) {
-      ++Depth;
-      EXPECT_EQ(Depth, 1) << "nested update";
-    };
+    // An audio undo step opens its own bracket inside a command's; the owner's lock is re-entrant, so
+    // brackets may nest as long as each closes.
+    Editor.OnBeginUpdate = [this](TMEnvEditorCore&, bool) { ++Depth; };
     Editor.OnEndUpdate = [this](TMEnvEditorCore&, TMEUpdate ID) {
       --Depth;
       EXPECT_GE(Depth, 0) << "an update closed twice";
