@@ -293,8 +293,8 @@ class FileCommandTest : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    // The core's own steps (a new time base, the envelopes' reset, a rebinding) take the bracket
-    // again inside a command's, as the owner's re-entrant lock allows: only the outermost counts.
+    // Brackets nest (the core's own steps take it again inside a command's); these tests look at what
+    // the outermost one reports.
     Editor.OnBeginUpdate = [this](TMEnvEditorCore&, bool) { ++Depth; };
     Editor.OnEndUpdate = [this](TMEnvEditorCore&, TMEUpdate ID) {
       --Depth;
