@@ -68,20 +68,22 @@ inline bool FileExists(const std::string& Path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The visible top-level dialog window of this process, other than Skip; null when there is none.
-inline HWND ModalWindow(HWND Skip = nullptr) {
+// The visible and enabled top-level dialog window of this process that is not in Seen; null when
+// there is none.
+inline HWND ModalWindow(const std::vector<HWND>& Seen = {}) {
   struct TSearch {
-    HWND Skip;
+    const std::vector<HWND>& Seen;
     HWND Found = nullptr;
-  } search{Skip};
+  } search{Seen};
   EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
         auto& s = *reinterpret_cast<TSearch*>(param);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
         wchar_t name[16];
-        if (window != s.Skip && process == GetCurrentProcessId() && IsWindowVisible(window) &&
-            IsWindowEnabled(window) && GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0) {
+        if (std::find(s.Seen.begin(), s.Seen.end(), window) == s.Seen.end() &&
+            process == GetCurrentProcessId() && IsWindowVisible(window) && IsWindowEnabled(window) &&
+            GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0) {
           s.Found = window;
           return FALSE;
         }
@@ -192,12 +194,13 @@ class TUser {
   }
 
   void Run() {
-    HWND last = nullptr;
+    // A window that was answered may show again for a moment while it closes (a file dialog after
+    // its overwrite prompt): each is answered once.
+    std::vector<HWND> seen;
     for (const TStep& step : Steps_) {
       HWND dialog = nullptr;
       for (int wait = 0; wait < 400 && !dialog; ++wait) {
-        // The window of the step before may linger while it closes.
-        dialog = ModalWindow(last && IsWindow(last) ? last : nullptr);
+        dialog = ModalWindow(seen);
         if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(25));
       }
       if (!dialog) return;
@@ -205,7 +208,7 @@ class TUser {
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
       step(dialog);
       ++Done_;
-      last = dialog;
+      seen.push_back(dialog);
     }
   }
 
