@@ -61,6 +61,12 @@ orv_artwork(record_modes bmp24)
 orv_artwork(add_point cur 8 8)
 orv_artwork(grab_point cur 8 8)
 orv_artwork(move_tension cur 8 8)
+orv_artwork(tool_wheel bmp24)
+orv_artwork(tool_wheel_mask bmp24)
+orv_artwork(tool_wheel_back bmp24)
+orv_artwork(adsr_wheel bmp24)
+orv_artwork(tool_check_box bmp24)
+orv_artwork(tool_vol_sel bmp24)
 
 set(ORV_RESOURCES ${ORV_ASSET_OUT}/resources.o)
 add_custom_command(
@@ -83,5 +89,50 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${ORV_ASSET_OUT}/back.bmp ${ORV_ARTWORK_DIR}/Back.bmp
   DEPENDS ${ORV_ASSET_OUT}/back.bmp
   VERBATIM)
-add_custom_target(orv_assets ALL DEPENDS ${ORV_RESOURCES} ${ORV_ARTWORK_DIR}/Back.bmp)
+
+# The data folder beside the library: the spectrum gradients, rendered from gradients/ (the picture's
+# bottom row is the gradient, silence first), and the empty start folders of the file dialogs.
+set(ORV_DATA_DIR ${ORV_DIST_DIR}/Plugins/Orvane/Data)
+set(ORV_GRADIENT_DIR "${ORV_DATA_DIR}/Spectrum gradients")
+set(ORV_DATA_FILES "")
+file(GLOB ORV_GRADIENT_SOURCES CONFIGURE_DEPENDS ${ORV_ASSET_DIR}/gradients/*.svg)
+file(MAKE_DIRECTORY ${ORV_ASSET_OUT}/gradients)
+foreach(source IN LISTS ORV_GRADIENT_SOURCES)
+  get_filename_component(name ${source} NAME_WE)
+  set(rendered ${ORV_ASSET_OUT}/gradients/${name}.bmp)
+  add_custom_command(
+    OUTPUT ${rendered}
+    COMMAND ${ORV_ASSET_DIR}/render.sh bmp24 ${source} ${rendered}
+    DEPENDS ${source} ${ORV_ASSET_DIR}/render.sh
+    VERBATIM)
+  add_custom_command(
+    OUTPUT "${ORV_GRADIENT_DIR}/${name}.bmp"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORV_GRADIENT_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${rendered} "${ORV_GRADIENT_DIR}/${name}.bmp"
+    DEPENDS ${rendered}
+    VERBATIM)
+  list(APPEND ORV_DATA_FILES "${ORV_GRADIENT_DIR}/${name}.bmp")
+endforeach()
+# The shipped envelope maps of the tools, as they stand under maps/.
+file(GLOB ORV_MAP_SOURCES CONFIGURE_DEPENDS ${ORV_ASSET_DIR}/maps/*.fnv)
+foreach(source IN LISTS ORV_MAP_SOURCES)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT "${ORV_DATA_DIR}/Maps/${name}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${ORV_DATA_DIR}/Maps"
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} "${ORV_DATA_DIR}/Maps/${name}"
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND ORV_DATA_FILES "${ORV_DATA_DIR}/Maps/${name}")
+endforeach()
+# Made on every build, so that a folder removed from the installed tree comes back.
+add_custom_target(
+  orv_data_folders ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ORV_DATA_DIR}/Samples ${ORV_DATA_DIR}/Envelopes ${ORV_DATA_DIR}/LFO
+          ${ORV_DATA_DIR}/Maps
+  VERBATIM)
+# The rendered gradients, for the tests that look at them.
+set(ORV_GRADIENT_BUILD_DIR ${ORV_ASSET_OUT}/gradients)
+
+add_custom_target(orv_assets ALL DEPENDS ${ORV_RESOURCES} ${ORV_ARTWORK_DIR}/Back.bmp ${ORV_DATA_FILES})
 target_sources(orv_ui_base INTERFACE ${ORV_RESOURCES})

@@ -42,6 +42,7 @@ set(ORV_X86_TESTS
   editor/frame/history_random_test.cpp
   editor/script/script_host_test.cpp
   editor/script/semantics_test.cpp
+  editor/tools/wav_props_test.cpp
   editor/undo/undo_store_test.cpp
   host/engine/stretch_binding_win_test.cpp
   host/hint_markup_test.cpp

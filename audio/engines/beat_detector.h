@@ -69,7 +69,7 @@ class TBeatDetector {
   float PeakLevel = 0.0f;        // Source's peak magnitude before normalising
   TWAVSample Work;               // the work copy; its data lives only during Analyse
 
-  // Tuning; the constructor sets these values.
+  // Tuning, at the values a new detector starts with.
   float LowWeight = 1.8f;         // divides the floor of the low band
   float HighWeight = 20.344828f;  // divides the floor of the high band
   float LowRelease = 15.0f;       // release times of the bands, ms

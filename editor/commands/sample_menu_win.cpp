@@ -9,7 +9,8 @@ void TMEnvEditor::BuildCommandMenus() {
   root.SetAutoHotkeys(maManual);
   root.SetAutoLineReduction(maManual);
   static constexpr TMenuRow TopLevel[] = {
-      {.Item = &TMEnvEditor::FileMenu, .Caption = "&File"},
+      // The recent files follow the list each time the submenu opens.
+      {.Item = &TMEnvEditor::FileMenu, .Caption = "&File", .Click = &TMEnvEditor::FileMenuClick},
       {.Item = &TMEnvEditor::FormatMenu, .Caption = "F&ormat"},
       {.Caption = "-"},
       {.Item = &TMEnvEditor::EditMenu, .Caption = "&Edit"},

@@ -48,6 +48,8 @@ inline constexpr int HoverPartPoint = 0;
 inline constexpr int HoverPartTension = 1;
 inline constexpr int HoverPartStep = 2;
 
+class TFavOpenDialog;
+
 class TMEnvEditor : public TFrame, public TMEnvEditorCore {
  public:
   TMEnvEditor();
@@ -196,14 +198,46 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   TQuickMenuItem* ViewGradientMenu = nullptr;
 
   // ---- Settings, folders and recent files (editor/commands/settings_win.cpp) ------------------
+  // The view switches, snapping, spectrum options, button states, gradient and recent files under
+  // `PlugRegKey`'s "Environment" and "MRU"; nothing while the key is empty. Loading tells the owner
+  // that the view changed.
   void LoadSaveSettings(bool Save);
+  // The items after `LastFilesMenu`, one per recent file, newest first.
   void UpdateRecentFiles();
+  // The File submenu opens.
   void FileMenuClick(TMenuItem& Sender);
   void RecentFileClick(TMenuItem& Sender);
+  // After every attempt to load a sample file, loaded or not: it becomes the newest recent file.
+  void AddRecentFile(const std::string& FileName);
 
   // ---- Envelope states (editor/commands/envelope_states_win.cpp) -------------------------------
+  // The envelope options menu: state files, the state clipboard, flipping, smoothing and analysis.
   void BuildEnvOptionsMenu();
+  TQuickMenuItem* OpenMenu = nullptr;
+  TQuickMenuItem* SaveMenu = nullptr;
+  TQuickMenuItem* CopyMenu = nullptr;
+  TQuickMenuItem* PasteMenu = nullptr;
+  TQuickMenuItem* FlipMenu = nullptr;
+  TQuickMenuItem* SmoothUpMenu = nullptr;
+  TQuickMenuItem* AnalyzeMenu = nullptr;
+  TQuickMenuItem* N13 = nullptr;
+  void OpenMenuClick(TMenuItem& Sender);
+  void SaveMenuClick(TMenuItem& Sender);
+  void CopyMenuClick(TMenuItem& Sender);
+  void PasteMenuClick(TMenuItem& Sender);
   void FlipMenuClick(TMenuItem& Sender);
+  void SmoothUpMenuClick(TMenuItem& Sender);
+  void AnalyzeMenuClick(TMenuItem& Sender);
+  // Paste only for a state of the edited envelope's kind; the undo items move into this menu.
+  void EnvOptionsMenuPopup();
+  // Runs the open or save dialog of state files. While the open dialog runs, every .fnv file selected
+  // shows at once; cancelling puts the envelope back as it was.
+  void LoadSaveStateFile(bool Save);
+  void PreviewStateFile(TFavOpenDialog& Dialog);
+  // Rebuilds the edited envelope from the loudness of a chosen WAV file.
+  void AnalyzeAudioFile();
+  // False when the file could not be read or holds no frames; the envelope is then unchanged.
+  bool AnalyzeFile(const std::string& FileName);
 
   // ---- Sample files (editor/commands/sample_files_win.cpp) -------------------------------------
   // Also takes dropped files and lets the sample be dragged out.
@@ -304,11 +338,89 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void BuildSelectMenu(TMenuItem& Menu);
   void BuildZoomMenu(TMenuItem& Menu);
   void BuildRegionMenu();
+  // Enables and checks the items of the whole sample menu for the state now, and narrows the menu to
+  // the submenu of the control that opened it.
   void WAVOptionsMenuPopup();
+  // The states alone, as the menu's pop-up sets them.
+  void UpdateSampleMenuStates();
+  // The owner's keys: the whole sample menu's states are refreshed, the submenus on the way to the
+  // item open as a click would open them, and the item runs (hidden ones that take their shortcut
+  // too). False without a sample, and when no enabled item has that shortcut.
+  bool HandleMenuShortCut(TShortCut Key);
+  // Adds a region, marker or loop (`EntryKind`) over the selection or the view; with Toggle an equal
+  // entry at the same place is removed instead, or turned into the asked kind.
   void AddRegion(int EntryKind, bool AskName, bool Toggle);
   // Keeps a moving time, such as the play position, in view.
   void ScrollToTime(bool Center, double Time);
   void FrameMouseWheel(TObject& Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
+  // The snap button's hint names the kind (its body is the frame's, beside the buttons).
+  void ShowSnapKind(TSnapKind Value) override;
+  void ViewPointsBtnClick();
+  // The submenus open (their clicks).
+  void RegionsMenuClick(TMenuItem& Sender);
+  void SnapMenuClick(TMenuItem& Sender);
+  // The items' handlers.
+  void AddRgnMenuClick(TMenuItem& Sender);
+  void RenameRegionsMenuClick(TMenuItem& Sender);
+  void ViewSpecMenuClick(TMenuItem& Sender);
+  void N16bands1Click(TMenuItem& Sender);
+  void ViewScrollerAboveMenuClick(TMenuItem& Sender);
+  void ViewGradientMenuClick(TMenuItem& Sender);
+  void SnapZCMenuClick(TMenuItem& Sender);
+  void DeselMenuClick(TMenuItem& Sender);
+  void SelZoomMenuClick(TMenuItem& Sender);
+  void ZoomOutFullMenuClick(TMenuItem& Sender);
+  void RegionMenuPopup();
+  void RegionMenuOpenWindow(TObject& Window);
+  void RgnDelMenuClick(TMenuItem& Sender);
+  void RgnSetNameMenuClick(TMenuItem& Sender);
+  void RgnChangeMenuClick(TMenuItem& Sender);
+  void LoopNMenuClick(TMenuItem& Sender);
+  void RgnSelMenuClick(TMenuItem& Sender);
+  void RgnZoomMenuClick(TMenuItem& Sender);
+  // The items that the pop-up handlers enable and check.
+  TQuickMenuItem* AddRgnMenu = nullptr;
+  TQuickMenuItem* AddMarkerMenu = nullptr;
+  TQuickMenuItem* AddLoopMenu = nullptr;
+  TQuickMenuItem* ViewSpecMenu = nullptr;
+  TQuickMenuItem* ViewLoopMenu = nullptr;
+  TQuickMenuItem* ViewRegionsMenu = nullptr;
+  TQuickMenuItem* ViewTimeSMenu = nullptr;
+  TQuickMenuItem* ViewScrollerAboveMenu = nullptr;
+  TQuickMenuItem* SpecHQMenu = nullptr;
+  TQuickMenuItem* SpecNatViewMenu = nullptr;
+  TQuickMenuItem* DeselMenu = nullptr;
+  TQuickMenuItem* SelLeftMenu = nullptr;
+  TQuickMenuItem* SelRightMenu = nullptr;
+  TQuickMenuItem* SelZoomMenu = nullptr;
+  TQuickMenuItem* ZoomSelMenu = nullptr;
+  TQuickMenuItem* ZoomLSelMenu = nullptr;
+  TQuickMenuItem* ZoomRSelMenu = nullptr;
+  TQuickMenuItem* RgnSepMenu = nullptr;
+  TQuickMenuItem* RgnDelMenu = nullptr;
+  TQuickMenuItem* RgnChangeMenu = nullptr;
+  TQuickMenuItem* LoopTypeMenu = nullptr;
+
+  // ---- Tool dialogs (editor/tools) ------------------------------------------------------------
+  // Sets the handlers of the tool items of "Tools", "Format" and "Edit"; the owner calls it once
+  // after `BuildCommandMenus`.
+  void BuildToolLaunchers();
+  // Each opens its tool when the sample meets the tool's precondition, runs it modally and applies it
+  // when accepted, in one undo step.
+  void WAVPropMenuClick(TMenuItem& Sender);
+  void EditSampleProperties();
+  void LoopToolMenuClick(TMenuItem& Sender);
+  void BlurMenuClick(TMenuItem& Sender);
+  void AmpMenuClick(TMenuItem& Sender);
+  // The mode from the item's Tag: 0 stretch, 1 paste stretch.
+  void StretchMenuClick(TMenuItem& Sender);
+  void ReverbMenuClick(TMenuItem& Sender);
+  void EqualizeMenuClick(TMenuItem& Sender);
+  void SpecMatchMenuClick(TMenuItem& Sender);
+  void RunScriptMenuClick(TMenuItem& Sender);
+  // Tells the user why a tool left the sample as it was.
+  void ReportToolFailure(std::string_view Msg) { ShowError(Msg); }
+  float GetProjectTempo() const { return ProjectTempo; }
 
   // ---- The scroller ---------------------------------------------------------------------------
   void TimeScrollerSetKnobWidth(int& KnobWidth) const;

@@ -374,6 +374,11 @@ void TMEnvEditor::SetSnapOn(bool Value) { SnapBtn.SetDownEx(Value, true); }
 void TMEnvEditor::SetViewPointsOn(bool Value) { ViewPointsBtn.SetDownEx(Value, true); }
 void TMEnvEditor::SetSlideOn(bool Value) { SlideBtn.SetDownEx(Value, true); }
 
+// The button's tooltip names the snapping in force, as its item in the Snap menu does.
+void TMEnvEditor::ShowSnapKind(TSnapKind Value) {
+  if (SnapMenu && Value < SnapMenu->Count()) SnapBtn.SetHint("|" + SnapMenu->Items(Value).Caption());
+}
+
 void TMEnvEditor::SlideBtnClick() {
   SlidePoints = SlideBtn.Down();
   SnapOn = SnapBtn.Down();

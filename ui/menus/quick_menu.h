@@ -129,6 +129,9 @@ class TQuickPopupMenu : public TPopupMenu {
   // submenu shows (a submenu of another menu, on its own).
   void PopupEx(int X, int Y, TComponent* APopupComponent, TMenuItem* Item);
   void Popup(int X, int Y) override { PopupEx(X, Y, nullptr, nullptr); }
+  // For `OnPopup` of a menu shown whole: it opens with only Item's children instead. A menu shown
+  // with an Item of `PopupEx` keeps that one.
+  void NarrowTo(const TMenuItem& Item) { NarrowedCommand_ = Item.Command(); }
 
   TQuickPopupOptions Options() const { return Options_; }
   void SetOptions(TQuickPopupOptions Value);
@@ -182,6 +185,7 @@ class TQuickPopupMenu : public TPopupMenu {
   std::vector<std::unique_ptr<TQuickPopupMenuWindow>> Windows_;
   TQuickPopupMenuWindow* Hover_ = nullptr;
   TMenuItem* RootItem_ = nullptr;
+  UINT NarrowedCommand_ = 0;  // the item `NarrowTo` named, by its command
   UINT RootCommand_ = 0;
   int PressedButton_ = 0;                 // 0 none, 1 left, 2 right
   std::unique_ptr<TTimer> SubmenuTimer_;  // its Tag: the command of the item waiting to open

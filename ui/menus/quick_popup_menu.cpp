@@ -114,14 +114,21 @@ void TQuickPopupMenu::PopupEx(int X, int Y, TComponent* APopupComponent, TMenuIt
   if (Item) {
     const UINT command = Item->Command();
     if (auto* owner = dynamic_cast<TQuickPopupMenu*>(Item->GetParentMenu())) {
+      const std::shared_ptr<bool> ownerAlive = owner->Alive_;
       owner->SetPopupComponent(PopupComponent());
       owner->DoPopup();
+      if (*ownerAlive) owner->NarrowedCommand_ = 0;
     }
     if (!*alive || TMenuItem::FromCommand(command) != Item || !Item->Enabled()) return;
   } else {
-    root = &Items();
+    NarrowedCommand_ = 0;
     DoPopup();
     if (!*alive) return;
+    root = &Items();
+    // Only an item of this menu that still exists may stand for it.
+    TMenuItem* narrowed = NarrowedCommand_ ? TMenuItem::FromCommand(NarrowedCommand_) : nullptr;
+    if (narrowed && narrowed->GetParentMenu() == this) root = narrowed;
+    NarrowedCommand_ = 0;
   }
 
   Globals().ActiveWindow = GetActiveWindow();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms/registry.h"
+#include "ui/controls/quick_btn.h"
 #include "ui/controls/selectors.h"
 #include "ui/controls/wheels.h"
 
@@ -28,6 +29,8 @@ class ControlValues : public ::testing::Test {
     Wheel.Max = 50;
     Grid.SetName("Grid");
     Plain.SetName("Plain");
+    Box.SetName("Box");
+    Box.OnClick = [this](TObject&) { ++BoxClicks; };
     Wheel.OnChange = [this](TObject&) { ++WheelChanges; };
     Grid.OnChange = [this](TObject&) { ++GridChanges; };
   }
@@ -40,7 +43,8 @@ class ControlValues : public ::testing::Test {
   TValueWheel Wheel;
   TSelector Grid;
   TControl Plain;
-  int WheelChanges = 0, GridChanges = 0;
+  TQuickCheckBox Box;
+  int WheelChanges = 0, GridChanges = 0, BoxClicks = 0;
 };
 
 TEST_F(ControlValues, ValueControlsComeBackThroughTheirChangeHandlers) {
@@ -60,6 +64,34 @@ TEST_F(ControlValues, ValueControlsComeBackThroughTheirChangeHandlers) {
   EXPECT_EQ(WheelChanges, 1);
   EXPECT_EQ(Grid.Value(), 5);  // unchanged: no notice
   EXPECT_EQ(GridChanges, 0);
+}
+
+// A check box is a value control too: stored as 1 or 0, it comes back through its click handler, so
+// that what follows the box follows the restored value.
+TEST_F(ControlValues, CheckBoxesComeBackThroughTheirClickHandlers) {
+  TRegIniFile reg(TestKey);
+  TControl* const controls[] = {&Box};
+  Box.SetDown(true);
+  SaveControls(controls, reg, "Environment");
+  EXPECT_EQ(reg.ReadString("Environment", "Box", ""), "1");
+  struct {
+    const char* Stored;
+    bool Before, Want;
+    int Clicks;
+  } const cases[] = {{"1", false, true, 1},
+                     {"0", true, false, 1},
+                     {"-3", true, false, 1},
+                     {"1", true, true, 0},
+                     {"abc", true, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    reg.WriteString("Environment", "Box", c.Stored);
+    Box.SetDown(c.Before);
+    BoxClicks = 0;
+    RestoreControls(controls, reg, "Environment");
+    EXPECT_EQ(Box.Down(), c.Want);
+    EXPECT_EQ(BoxClicks, c.Clicks);
+  }
 }
 
 // What is stored that gives no value, or one out of range.

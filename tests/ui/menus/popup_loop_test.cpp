@@ -465,5 +465,26 @@ TEST(PopupLoopTeardown, ASubmenuThatFillsItselfMayDestroyTheMenu) {
   test::Pump();
 }
 
+// `OnPopup` may show the menu narrowed to one submenu; a menu shown from a given item keeps that one,
+// and a narrowing asked for once is not kept for the next time.
+TEST(PopupLoop, OnPopupNarrowsAMenuShownWhole) {
+  RecentMenu m;
+  struct Case {
+    bool Narrow;
+    TMenuItem* From;
+    TMenuItem* Shown;
+  };
+  const Case cases[] = {
+      {true, nullptr, m.Older}, {true, m.Recent, m.Recent}, {false, nullptr, &m.Menu.Items()}};
+  for (const Case& c : cases) {
+    m.Menu.OnPopup = [&m, &c](TObject&) {
+      if (c.Narrow) m.Menu.NarrowTo(*m.Older);
+    };
+    TMenuItem* shown = nullptr;
+    test::RunScripted(m.Menu, 100, 100, {Do([&] { shown = &m.Menu.Windows(0).MenuItem(); })}, c.From);
+    EXPECT_EQ(shown, c.Shown);
+  }
+}
+
 }  // namespace
 }  // namespace orv

@@ -1,0 +1,35 @@
+#include "editor/tools/embedded_editor_win.h"
+
+#include "editor/tools/res_module_win.h"
+
+namespace orv {
+namespace {
+
+constexpr TColor CurveHighlight = 0x101010;
+constexpr TColor FillHighlight = 0x1010;
+
+}  // namespace
+
+void TToolEnvEditor::SetUpInDialog(TCustomMEnvelope& Map, const TEmbeddedColors& Colors_) {
+  TMEResModule& res = MEResModule();
+  if (!res.ToolBtnsIL.Glyph().Empty()) BtnsIL.SetGlyph(res.ToolBtnsIL.Glyph());
+  if (!res.ToolEditVolSelIL.Glyph().Empty()) EditVolSel.SetGlyph(res.ToolEditVolSelIL.Glyph());
+  EditVolSel.SetTag(-1);
+  PanelOptions = EmbeddedPanels;
+  SetSlideOn(false);
+  SetSnapOn(true);
+  SetBackColor(Colors_.Back);
+  TMEnvEditorCore::SetColor(0, Colors_.Curve);
+  TMEnvEditorCore::SetColor(1, Colors_.Fill);
+  TMEnvEditorCore::SetColor(3, Colors_.Curve + CurveHighlight);
+  TMEnvEditorCore::SetColor(4, Colors_.Fill + FillHighlight);
+  UpdateColors();
+  ViewGradient = true;
+  SetEnvelopeAndReset(&Map);
+}
+
+void TToolEnvEditor::ForwardHintsTo(TMEnvEditor& Editor) {
+  OnShowHint = [&Editor](TMEnvEditorCore&, const std::string& Msg) { Editor.DoShowHint(Msg); };
+}
+
+}  // namespace orv

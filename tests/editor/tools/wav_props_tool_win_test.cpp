@@ -1,0 +1,130 @@
+// The sample properties dialog from F2: the values written back in one undo step, the tempo and beat
+// fields that follow each other, texts that hold no finite number, a rate that cannot be held,
+// autodetection that leaves the sample alone, and cancelling.
+#include "editor/tools/wav_props_tool_win.h"
+
+#include "tool_fixture.h"
+
+namespace orv::tooltest {
+namespace {
+
+using PropsDialogTest = ToolTest;
+
+struct TSampleSnapshot {
+  std::vector<float> Values;
+  int Rate, Length, Chans;
+  double Tempo;
+  std::string Title;
+};
+TSampleSnapshot Snapshot(const TWAVSample& S) {
+  return {S.Format() == sfFloat32 ? FloatValues(S) : std::vector<float>{},
+          S.SampleRate(),
+          S.Length(),
+          S.NumChans(),
+          S.Tempo,
+          S.Title};
+}
+void ExpectSame(const TSampleSnapshot& A, const TWAVSample& S) {
+  const TSampleSnapshot b = Snapshot(S);
+  EXPECT_EQ(b.Values, A.Values);
+  EXPECT_EQ(b.Rate, A.Rate);
+  EXPECT_EQ(b.Length, A.Length);
+  EXPECT_EQ(b.Chans, A.Chans);
+  EXPECT_EQ(b.Tempo, A.Tempo);
+  EXPECT_EQ(b.Title, A.Title);
+}
+
+// F2; a title, mono, half the rate resampled, and a tempo text beyond any number: accepted, the sample
+// takes them in one undo step and keeps its tempo. Resampling keeps the duration, so the selection
+// stays.
+TEST_F(PropsDialogTest, AcceptedValuesTakeEffectInOneUndoStep) {
+  Sample.Tempo = 100;
+  Editor.SetSelection(Editor.FrameToTime(100), Editor.FrameToTime(200));
+  const TSampleSnapshot before = Snapshot(Sample);
+  const int undoCount = Editor.GetUndoCount();
+  std::string beatLabel;
+  WhileShown([&](TMEBaseModalForm& Dialog) {
+    auto& props = dynamic_cast<TMEWAVPropForm&>(Dialog);
+    beatLabel = props.BeatLengthLabel.Caption();
+    props.NameEdit.SetText("Take 3");
+    props.NumChansSel.SetItemIndex(0);
+    props.SmpRateEdit.SetText("22050");
+    props.TempoEdit.SetText("1e999");
+    WriteDialogSheet(Dialog, "sample_properties.png");
+    props.OkBtn.Click();
+  });
+  ASSERT_TRUE(Press("F2"));
+  ASSERT_TRUE(Shown);
+  EXPECT_EQ(beatLabel, "Sel (beats)");
+  EXPECT_EQ(Sample.Title, "Take 3");
+  EXPECT_EQ(Sample.NumChans(), 1);
+  EXPECT_EQ(Sample.SampleRate(), 22050);
+  EXPECT_EQ(Sample.Length(), 4096);
+  EXPECT_EQ(Sample.Tempo, 100);
+  EXPECT_NE(Editor.GetSelEnd(), -1);
+  EXPECT_EQ(Editor.GetUndoCount(), undoCount + 1);
+
+  Editor.Undo();
+  ExpectSame(before, Sample);
+}
+
+TEST_F(PropsDialogTest, TempoAndBeatsFollowEachOtherWithoutEcho) {
+  // 8192 frames at 44100 Hz.
+  std::string beats, tempo, folded;
+  WhileShown([&](TMEBaseModalForm& Dialog) {
+    auto& props = dynamic_cast<TMEWAVPropForm&>(Dialog);
+    props.TempoEdit.SetText("129.19921875");
+    beats = props.NumBeatsEdit.Text();
+    props.NumBeatsEdit.SetText("2");
+    tempo = props.TempoEdit.Text();
+    props.TempoEdit.SetText("400");
+    props.TempoLimitMenu.Items().Items(0).Click();
+    folded = props.TempoEdit.Text();
+  });
+  ASSERT_TRUE(Press("F2"));
+  EXPECT_EQ(beats, "0.4");
+  EXPECT_EQ(tempo, "645.99609375");
+  EXPECT_EQ(folded, "100");
+}
+
+// A million frames at 1 Hz would be 10^14 frames at 100 MHz: refused with a message, nothing changed.
+TEST_F(PropsDialogTest, ARateWhoseResultCannotBeHeldIsRefused) {
+  MakeTones(Sample, 1000000, 0.1, 0.2, 0.5f, 1);
+  Editor.AttachSample(&Sample);
+  const TSampleSnapshot before = Snapshot(Sample);
+  const int undoCount = Editor.GetUndoCount();
+  WhileShown([&](TMEBaseModalForm& Dialog) {
+    auto& props = dynamic_cast<TMEWAVPropForm&>(Dialog);
+    props.NameEdit.SetText("Renamed");
+    props.SmpRateEdit.SetText("999999999");
+    props.OkBtn.Click();
+  });
+  ASSERT_TRUE(Press("F2"));
+  ExpectSame(before, Sample);
+  EXPECT_EQ(Editor.GetUndoCount(), undoCount);
+  ASSERT_EQ(Editor.Errors.size(), 1u);
+  EXPECT_NE(Editor.Errors[0].find("100000000"), std::string::npos);
+}
+
+// Detection works on a copy: the playing sample keeps its tempo, and cancelling keeps everything.
+TEST_F(PropsDialogTest, AutodetectLeavesThePlayingSampleAndCancelKeepsIt) {
+  Sample.Tempo = 100;
+  const TSampleSnapshot before = Snapshot(Sample);
+  double tempoAfterDetect = 0;
+  int updates = 0;
+  Editor.OnBeginUpdate = [&](TMEnvEditorCore&, bool) { ++updates; };
+  WhileShown([&](TMEBaseModalForm& Dialog) {
+    auto& props = dynamic_cast<TMEWAVPropForm&>(Dialog);
+    props.BPMDetectBtn.Click();
+    tempoAfterDetect = Sample.Tempo;
+    props.NameEdit.SetText("Not kept");
+    SendMessageW(props.NameEdit.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  ASSERT_TRUE(Press("F2"));
+  EXPECT_EQ(tempoAfterDetect, 100);
+  EXPECT_EQ(updates, 0);
+  ExpectSame(before, Sample);
+}
+
+}  // namespace
+}  // namespace orv::tooltest
