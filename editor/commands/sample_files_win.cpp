@@ -21,6 +21,7 @@
 #include "audio/formats/wav_writer.h"
 #include "editor/commands/menu_table.h"
 #include "editor/frame/data_folder.h"
+#include "editor/frame/editor_settings.h"
 #include "platform/forms/win_text.h"
 #include "platform/os/message_box.h"
 #include "platform/os/wait_cursor.h"
@@ -55,7 +56,6 @@ constexpr int SaveFilterPlain = 1;  // else compressed
 constexpr char ExportFilter[] = "Microsoft wave file (*.wav)|*.wav|";
 constexpr char DefaultExt[] = ".wav";
 constexpr char UntitledName[] = "untitled.wav";
-constexpr char SamplesFolder[] = "Samples";
 constexpr char DraggedSampleName[] = "Dragged sample";
 
 constexpr char MsgLoadFailed[] = "Error while loading the file.";
@@ -82,14 +82,36 @@ constexpr TMenuRow FileRows[] = {
     {.Item = &TMEnvEditor::LastFilesMenu, .Caption = "-Recent projects"},
 };
 
-// Where the audio dialogs start when no file name is preset.
-std::string AudioStartFolder() { return DataFolder().empty() ? std::string() : DataFolder() + SamplesFolder; }
+constexpr char AudioFavoritesKey[] = "\\Favorite audio dirs";
 
-void PrepareAudioDialog(TFavOpenDialog& Dialog, TOpenOptions Options, const char* Filter) {
-  Dialog.SetOptions(Options);
-  Dialog.SetFilter(Filter);
-  Dialog.SetDefaultExt(DefaultExt);
-}
+// An audio dialog with the favourite folders of the audio dialogs, loaded now and saved when it goes.
+class TAudioDialog {
+ public:
+  TAudioDialog(TFavOpenDialog& Dialog, TOpenOptions Options, const char* Filter) : Dialog_(Dialog) {
+    Dialog.SetOptions(Options);
+    Dialog.SetFilter(Filter);
+    Dialog.SetDefaultExt(DefaultExt);
+    if (!PlugRegKey().empty()) Dialog.LoadFavorites(HKEY_CURRENT_USER, PlugRegKey() + AudioFavoritesKey);
+  }
+  TAudioDialog(const TAudioDialog&) = delete;
+  TAudioDialog& operator=(const TAudioDialog&) = delete;
+  ~TAudioDialog() {
+    try {
+      if (!PlugRegKey().empty()) Dialog_.SaveFavorites(HKEY_CURRENT_USER, PlugRegKey() + AudioFavoritesKey);
+    } catch (const std::exception&) {
+      // The favourites are a convenience: a registry that refuses them costs nothing else.
+    }
+  }
+  // Runs the dialog; a confirmed file's folder becomes the start folder of the next one.
+  bool Execute(std::string& StartFolder) {
+    if (!Dialog_.Execute()) return false;
+    StartFolder = FolderOfFile(Dialog_.FileName());
+    return true;
+  }
+
+ private:
+  TFavOpenDialog& Dialog_;
+};
 
 // Folder with every missing parent; true when it exists afterwards.
 bool MakeFolders(std::string Folder) {
@@ -120,7 +142,6 @@ bool TryWrite(TWrite&& Write) {
 
 void TMEnvEditor::BuildFileMenu(TMenuItem& Menu) {
   AddMenuRows(*this, Menu, FileRows);
-  Menu.OnClick = [this](TObject& Sender) { FileMenuClick(static_cast<TMenuItem&>(Sender)); };
 
   DropFileTarget.SetDragTypes(DROPEFFECT_COPY);
   DropFileTarget.OnEnter = [this](TObject& Sender, TShiftState Shift, TPoint Point, DWORD& Effect) {
@@ -170,6 +191,8 @@ void TMEnvEditor::LoadSampleFile(const std::string& FileName) {
     DoShowHint(MsgLoadFailed);
   }
   StateChanged(update);
+  // Also a file that failed: it stays at hand to try again.
+  AddRecentFile(FileName);
 }
 
 void TMEnvEditor::NewMenuClick(TMenuItem&) {
@@ -185,14 +208,14 @@ void TMEnvEditor::NewMenuClick(TMenuItem&) {
 void TMEnvEditor::LoadSampleMenuClick(TMenuItem&) {
   if (!Sample) return;
   TFavOpenDialog dialog;
-  PrepareAudioDialog(dialog, ofFileMustExist | ofEnableSizing, OpenFilter);
+  TAudioDialog audio(dialog, ofFileMustExist | ofEnableSizing, OpenFilter);
   dialog.SetFilterIndex(OpenFilterSupported);
   if (!Sample->FileName.empty())
     dialog.SetFileName(Sample->FileName);
   else
-    dialog.SetInitialDir(AudioStartFolder());
+    dialog.SetInitialDir(FileFolder(Kind));
   // The name the dialog confirms, typed or picked, is the one loaded.
-  if (!dialog.Execute()) return;
+  if (!audio.Execute(FileFolder(Kind))) return;
   const WaitCursor wait;
   LoadSampleFile(dialog.FileName());
 }
@@ -206,15 +229,15 @@ void TMEnvEditor::SaveRegionsMenuClick(TMenuItem&) { ExportRegions(); }
 void TMEnvEditor::SaveSampleAs(int FilterIndex) {
   if (!Sample) return;
   TFavSaveDialog dialog;
-  PrepareAudioDialog(dialog, ofOverwritePrompt | ofHideReadOnly | ofEnableSizing, SaveFilter);
+  TAudioDialog audio(dialog, ofOverwritePrompt | ofHideReadOnly | ofEnableSizing, SaveFilter);
   dialog.SetFilterIndex(FilterIndex);
   if (!Sample->FileName.empty()) {
     dialog.SetFileName(UniqueFileName(ChangeFileExt(Sample->FileName, DefaultExt)));
   } else {
-    dialog.SetInitialDir(AudioStartFolder());
+    dialog.SetInitialDir(FileFolder(Kind));
     dialog.SetFileName(UntitledName);
   }
-  if (!dialog.Execute()) return;
+  if (!audio.Execute(FileFolder(Kind))) return;
   const std::string fileName = dialog.FileName();
   // A refused rendering has told the user; saving without the envelopes would lose what they do.
   if (!ApplyVolMaps()) return;
@@ -246,12 +269,12 @@ void TMEnvEditor::SaveSampleAs(int FilterIndex) {
 void TMEnvEditor::ExportRegions() {
   if (!Sample) return;
   TFavSaveDialog dialog;
-  PrepareAudioDialog(dialog, ofHideReadOnly | ofEnableSizing, ExportFilter);
+  TAudioDialog audio(dialog, ofHideReadOnly | ofEnableSizing, ExportFilter);
   if (!Sample->FileName.empty())
     dialog.SetFileName(ChangeFileExt(Sample->FileName, DefaultExt));
   else
-    dialog.SetInitialDir(AudioStartFolder());
-  if (!dialog.Execute()) return;
+    dialog.SetInitialDir(FileFolder(Kind));
+  if (!audio.Execute(FileFolder(Kind))) return;
   if (!ApplyVolMaps()) return;
 
   const WaitCursor wait;

@@ -267,10 +267,15 @@ TEST_F(SampleFiles, TheFileCommandsHoldOnEmptyOneFrameMonoAndFloatSamples) {
       EXPECT_EQ(back.Length(), kind.frames);
       EXPECT_TRUE(same());
 
+      // Without regions the export is offered in no menu; called all the same it exports nothing.
+      Editor.FileMenu->OnClick(*Editor.FileMenu);
+      EXPECT_FALSE(Editor.SaveRegionsMenu->Enabled());
+      Hints.clear();
       {
-        TUser user({TUser::Press(IDCANCEL)});
-        FireFile("Export &regions as...");
+        TUser user({TUser::TypeFileName(Scratch / "none.wav")});
+        Editor.ExportRegions();
       }
+      EXPECT_FALSE(Hinted("Saved."));
       Editor.StartDragOut(Scratch / "out");
       EXPECT_TRUE(same());
       EXPECT_EQ(Depth, 0);
