@@ -97,6 +97,11 @@ extern TWaveFormatBlock LastCompressedFormat;
 // (then also kept in `LastCompressedFormat`). Format stays allocated in every case.
 int ChooseCompressedFormat(std::string_view title, TWaveFormatBlock& format, const TWaveFormatEx* enumFormat);
 
+// Codecs that encode in blocks encode whole blocks only: a last block that the audio fills in part is
+// dropped, with the end of the audio in it. The frames at Rate that fill whole blocks of Target and
+// hold Frames: Frames itself for a target whose blocks are single frames, or without a usable rate.
+int EncoderFrames(int frames, int rate, const TWaveFormatEx& target);
+
 // ---------------------------------------------------------------------------------------------------
 // A sample that carries an encoded copy of its data, for saving compressed WAV files: the WAV writer
 // takes its format and bytes through `GetFormat` and `WriteData`.
@@ -108,8 +113,9 @@ class TCompressedWAVSample : public TWAVSample {
   // Chooses `CompressedFormat` with the system's chooser; with Restrict only formats that 16-bit PCM
   // of this sample's rate and channel count converts into. True when a format was chosen.
   bool ChooseFormat(bool restrict);
-  // Converts the sample to 16 bits and encodes all frames into `CompressedFormat`; on success the
-  // loop and region positions move to the encoded rate. False without a format or when encoding fails.
+  // Converts the sample to 16 bits and encodes all frames into `CompressedFormat`, with silence after
+  // them up to the end of the codec's last block; on success the loop and region positions move to
+  // the encoded rate. False without a format or when encoding fails.
   bool Compress();
 
   // `CompressedFormat` once encoded data exists, else the PCM or float format of the data.

@@ -15,6 +15,7 @@
 #include "editor/frame/env_editor_core.h"
 #include "editor/frame/view_painter_win.h"
 #include "editor/frame/vis_layout.h"
+#include "platform/forms/drop_source.h"
 #include "platform/forms/drop_target.h"
 #include "platform/forms/frame.h"
 #include "ui/controls/labels.h"
@@ -239,10 +240,36 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   bool AnalyzeFile(const std::string& FileName);
 
   // ---- Sample files (editor/commands/sample_files_win.cpp) -------------------------------------
+  // Also takes dropped files and lets the sample be dragged out.
   void BuildFileMenu(TMenuItem& Menu);
+  // 0 for ".WAV", 1 for ".REX", ".RX2" and ".RCY", 2 for ".MP3", -1 for any other upper-case
+  // extension.
+  static int SampleFileType(std::string_view Ext);
+  // Loads a sample file into the attached sample as one undoable step; a failed load leaves it empty.
   void LoadSampleFile(const std::string& FileName);
-  // Drags the selection, or the whole sample, out as a file written into Folder.
+  void NewMenuClick(TMenuItem& Sender);
+  void LoadSampleMenuClick(TMenuItem& Sender);
+  void SaveSampleMenuClick(TMenuItem& Sender);
+  void SaveRegionsMenuClick(TMenuItem& Sender);
+  // The save dialog with file type 1 (plain) or 2 (compressed) chosen, then the writing.
+  void SaveSampleAs(int FilterIndex);
+  // Every region and marker as a WAV file of its own, named after the chosen file and the region.
+  void ExportRegions();
+  void DropFileTargetGetDropEffect(TObject& Sender, TShiftState Shift, TPoint Point, DWORD& Effect);
+  void DropFileTargetDrop(TObject& Sender, TShiftState Shift, TPoint Point, DWORD& Effect);
+  // Drags the selection, or the whole sample, out as a file written into Folder (made when missing)
+  // at the moment a target takes it.
   void StartDragOut(const std::string& Folder);
+  void DragWAVDrop(TObject& Sender, DWORD Effect);
+  // The picture under the pointer while the sample is dragged out: frames First..Last, drawn as the
+  // view draws them, in a frame of the waveform colour tinted as the selection (Selected) or neutral.
+  static constexpr int DragImageWidth = 69;
+  static constexpr int DragImageHeight = 33;
+  void PaintDragImage(TDIB& Image, int First, int Last, bool Selected);
+  const std::string& GetDragFileName() const { return DragFileName; }
+  TDropFileSource DragWAV;
+  // Set by `DragWAVDrop` when the file could not be written; told once the drag is over.
+  bool DragWriteFailed = false;
 
   // ---- Format and edit commands (editor/commands/edit_commands_win.cpp) ------------------------
   void BuildFormatMenu(TMenuItem& Menu);

@@ -129,5 +129,47 @@ TEST(CompressedWAVSample, WithoutAFormatNothingIsEncoded) {
   EXPECT_EQ(sample.GetFormat()->FormatTag, WaveFormatPCM);
 }
 
+// Block codecs drop a last block that is not full; the source is padded to whole blocks at the rate
+// the codec writes.
+TEST(CompressedWAVSample, EncoderFramesFillWholeBlocks) {
+  const auto blockFormat = [](std::uint16_t tag, int rate, int avgBytes, int blockAlign, int perBlock) {
+    TWaveFormatBlock block(sizeof(TWaveFormatEx) + 2);
+    TWaveFormatEx& format = *block.Format();
+    format = {tag,
+              2,
+              static_cast<std::uint32_t>(rate),
+              static_cast<std::uint32_t>(avgBytes),
+              static_cast<std::uint16_t>(blockAlign),
+              4,
+              2};
+    const auto count = static_cast<std::uint16_t>(perBlock);
+    std::memcpy(block.Data() + sizeof(TWaveFormatEx), &count, sizeof(count));
+    return block;
+  };
+  const TWaveFormatBlock ima = blockFormat(0x11, 44100, 44251, 2048, 2041);
+  const TWaveFormatBlock ima8k = blockFormat(0x11, 8000, 4055, 256, 505);
+  const TWaveFormatBlock gsm = blockFormat(0x31, 8000, 1625, 65, 320);
+  const TWaveFormatBlock alaw = MakeWaveFormat(6, 44100, 2, 8);
+  const TWaveFormatBlock other = blockFormat(0x55, 44100, 16000, 418, 0);  // no count: from the byte rate
+  const struct {
+    const TWaveFormatBlock* format;
+    int frames;
+    int rate;
+    int expected;
+  } cases[] = {
+      {&ima, 22050, 44100, 22451},  // 11 blocks of 2041
+      {&ima, 20410, 44100, 20410},  // already whole
+      {&ima, 1, 44100, 2041},        {&ima, 0, 44100, 0},
+      {&ima8k, 22050, 44100, 22271},  // 8 blocks of 505 at 8 kHz: 4040 frames there
+      {&gsm, 8000, 8000, 8000},      {&gsm, 8001, 8000, 8320},
+      {&alaw, 12345, 44100, 12345},  // a block is a frame
+      {&other, 1000, 44100, 1153},   // 1153 frames a block
+      {&ima, 22050, 0, 22050},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EncoderFrames(c.frames, c.rate, *c.format->Format()), c.expected)
+        << c.frames << " at " << c.rate;
+}
+
 }  // namespace
 }  // namespace orv
