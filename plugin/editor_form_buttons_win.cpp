@@ -40,6 +40,10 @@ constexpr int AddRegionKind = 0;
 constexpr int AddMarkerKind = 1;
 constexpr int AddLoopKind = 2;
 
+// The filters of the save dialog that the save button opens with.
+constexpr int SaveAsWAVFilter = 1;
+constexpr int SaveAsCompressedFilter = 2;
+
 // The scrub drag: speed per pixel of travel to the right, and its limit either way.
 constexpr double ScrubPerPixel = 0.025;
 constexpr double ScrubSpeedLimit = 16;
@@ -89,6 +93,11 @@ void TSynthEditorForm::WireShortcutButtons() {
   };
   TuneLoopBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
     if (Button == mbRight) WAVEditor.AddRegion(AddLoopKind, false, true);
+  };
+  // Plain WAV with a click, the compressed formats' chooser when the right button comes up.
+  SaveAsBtn.OnClick = [this](TObject&) { WAVEditor.SaveSampleAs(SaveAsWAVFilter); };
+  SaveAsBtn.OnMouseUp = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
+    if (Button == mbRight) WAVEditor.SaveSampleAs(SaveAsCompressedFilter);
   };
 
   const TMouseEvent dragDown = DragBtn.OnMouseDown;
