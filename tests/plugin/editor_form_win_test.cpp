@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "../editor/frame/test_editor.h"
-#include "../platform/png/png_writer.h"
 #include "../ui/controls/controls_support.h"
+#include "../ui/graphics/sheet_png.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "plugin/editor_form.h"
@@ -55,23 +55,10 @@ class FakeHost final : public TPellixPlugHost {
 };
 
 void WritePicture(HWND Window, const std::string& Name) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
+  if (!test::SheetFolder()) return;
   TDIB shot;
   test::Capture(Window, shot);
-  test::TPngSpec image;
-  image.Width = static_cast<std::uint32_t>(shot.Width());
-  image.Height = static_cast<std::uint32_t>(shot.Height());
-  for (int y = 0; y < shot.Height(); ++y)
-    for (int x = 0; x < shot.Width(); ++x) {
-      const std::uint32_t p = shot.GetPixel24(x, y);
-      for (int shift : {16, 8, 0}) image.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(image);
-  if (FILE* f = std::fopen((std::string(folder) + "/" + Name).c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  test::WriteSheetPng(shot, Name);
 }
 
 class EditorFormTest : public ::testing::Test {

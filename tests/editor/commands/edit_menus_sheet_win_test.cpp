@@ -6,31 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/png/png_writer.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "../../ui/menus/menu_support.h"
 #include "command_table.h"
 
 namespace orv::commandtest {
 namespace {
-
-void WritePng(const TDIB& Image, const char* Name) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
-  test::TPngSpec spec;
-  spec.Width = static_cast<std::uint32_t>(Image.Width());
-  spec.Height = static_cast<std::uint32_t>(Image.Height());
-  for (int y = 0; y < Image.Height(); ++y)
-    for (int x = 0; x < Image.Width(); ++x) {
-      const std::uint32_t p = Image.GetPixel24(x, y);
-      for (const int shift : {16, 8, 0})
-        spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(spec);
-  if (FILE* f = std::fopen((std::string(folder) + "/" + Name).c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
-}
 
 TEST_F(CommandTableTest, EditMenusSheet) {
   AttachSample(4000, 44100, 2, sfFloat32);
@@ -62,7 +43,7 @@ TEST_F(CommandTableTest, EditMenusSheet) {
       for (int x = 0; x < picture.Width(); ++x) sheet.SetPixel24(left + x, 10 + y, picture.GetPixel24(x, y));
     left += picture.Width() + 10;
   }
-  WritePng(sheet, "edit_menus.png");
+  test::WriteSheetPng(sheet, "edit_menus.png");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/png/png_writer.h"
 #include "../../ui/dialogs/dialog_support.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "../../ui/menus/menu_support.h"
 #include "audio/envelope/map.h"
 #include "audio/formats/wav_writer.h"
@@ -465,8 +465,7 @@ TEST_F(EnvelopeStates, ThePointMenuTakesTheFramesTint) {
 
 // With ORV_SHEET_DIR set, the menu of a map with a history, as it opens, is written there to look at.
 TEST_F(EnvelopeStates, Sheet) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) GTEST_SKIP() << "pictures only when ORV_SHEET_DIR is set";
+  if (!test::SheetFolder()) GTEST_SKIP() << "pictures only when ORV_SHEET_DIR is set";
   MakeUndoItems();
   Shape(Map, {0.1f, 0.7f, 0.4f});
   Editor.SetEnvelope(&Map);
@@ -477,18 +476,7 @@ TEST_F(EnvelopeStates, Sheet) {
                     {test::Do([&] { test::PostKey(Editor.EnvOptionsMenu.Windows(0).Handle(), VK_DOWN); }),
                      test::Do([&] { test::Render(Editor.EnvOptionsMenu.Windows(0), level); })});
   ASSERT_GT(level.Width(), 0);
-  test::TPngSpec spec;
-  spec.Width = static_cast<std::uint32_t>(level.Width());
-  spec.Height = static_cast<std::uint32_t>(level.Height());
-  for (int y = 0; y < level.Height(); ++y)
-    for (int x = 0; x < level.Width(); ++x)
-      for (const int shift : {16, 8, 0})
-        spec.Samples.push_back(static_cast<std::uint16_t>(level.GetPixel24(x, y) >> shift & 0xFF));
-  const test::Bytes png = test::WritePng(spec);
-  if (std::FILE* f = std::fopen((std::string(folder) + "/envelope_menu.png").c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  test::WriteSheetPng(level, "envelope_menu.png");
 }
 
 }  // namespace

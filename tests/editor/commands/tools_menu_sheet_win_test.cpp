@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../platform/png/png_writer.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "../../ui/menus/menu_support.h"
 #include "command_fixture.h"
 
@@ -24,22 +24,7 @@ TEST_F(CommandTest, TheToolsMenuPaintsEveryGroupWithItsTitle) {
   // Every item has a row: the menu is far taller than wide.
   EXPECT_GT(picture.Height(), 2 * picture.Width());
 
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
-  test::TPngSpec spec;
-  spec.Width = static_cast<std::uint32_t>(picture.Width());
-  spec.Height = static_cast<std::uint32_t>(picture.Height());
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x) {
-      const std::uint32_t p = picture.GetPixel24(x, y);
-      for (const int shift : {16, 8, 0})
-        spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(spec);
-  if (FILE* f = std::fopen((std::string(folder) + "/tools_menu.png").c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  test::WriteSheetPng(picture, "tools_menu.png");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../platform/png/png_writer.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "../../ui/menus/menu_support.h"
 #include "view_fixture.h"
 
@@ -34,22 +34,7 @@ void WriteSheet(TQuickPopupMenu& Menu, TPoint Origin, const char* Name) {
           sheet.SetPixel24(sx, sy, level.GetPixel24(x, y));
       }
   }
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
-  test::TPngSpec spec;
-  spec.Width = static_cast<std::uint32_t>(sheet.Width());
-  spec.Height = static_cast<std::uint32_t>(sheet.Height());
-  for (int y = 0; y < sheet.Height(); ++y)
-    for (int x = 0; x < sheet.Width(); ++x) {
-      const std::uint32_t p = sheet.GetPixel24(x, y);
-      for (const int shift : {16, 8, 0})
-        spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(spec);
-  if (FILE* f = std::fopen((std::string(folder) + "/" + Name).c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  test::WriteSheetPng(sheet, Name);
 }
 
 class ViewMenuSheet : public CommandTest {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../platform/png/png_writer.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/env_editor.h"
 #include "editor/tools/tool_form_win.h"
@@ -58,8 +58,7 @@ inline std::vector<float> FloatValues(const TWAVSample& Sample) {
 // When ORV_SHEET_DIR names a folder, writes the whole window of a shown dialog there as Name, for a
 // person to look at.
 inline void WriteDialogSheet(TForm& Dialog, const char* Name) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
+  if (!test::SheetFolder()) return;
   RedrawWindow(Dialog.Handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Application().ProcessMessages();
@@ -72,20 +71,7 @@ inline void WriteDialogSheet(TForm& Dialog, const char* Name) {
   BitBlt(shot.GetDC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
   ReleaseDC(Dialog.Handle(), dc);
   GdiFlush();
-  test::TPngSpec image;
-  image.Width = static_cast<std::uint32_t>(w);
-  image.Height = static_cast<std::uint32_t>(h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = shot.GetPixel24(x, y);
-      for (const int shift : {16, 8, 0})
-        image.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(image);
-  if (FILE* f = std::fopen((std::string(folder) + "/" + Name).c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  test::WriteSheetPng(shot, Name);
 }
 
 class ToolTest : public ::testing::Test {

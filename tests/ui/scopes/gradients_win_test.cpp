@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/png/png_writer.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "scope_support.h"
 #include "ui/scopes/wav_scope.h"
 
@@ -72,8 +72,7 @@ float Take(int Frame, int) {
 }
 
 TEST(SpectrumGradients, Sheet) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) GTEST_SKIP() << "pictures only when ORV_SHEET_DIR is set";
+  if (!test::SheetFolder()) GTEST_SKIP() << "pictures only when ORV_SHEET_DIR is set";
   constexpr int Width = 600, Rows = 160, Gap = 6;
   const auto take = test::MakeSample(1, 44100 * 3, Take);
   const std::vector<std::filesystem::path> files = Gradients();
@@ -93,18 +92,7 @@ TEST(SpectrumGradients, Sheet) {
     scope.DrawSpectrogram(image, 0, static_cast<double>(take->Length()) / Width,
                           static_cast<int>(i) * (Rows + Gap), Rows);
   }
-  test::TPngSpec spec;
-  spec.Width = Width;
-  spec.Height = static_cast<std::uint32_t>(image.Height());
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < Width; ++x)
-      for (const int shift : {16, 8, 0})
-        spec.Samples.push_back(static_cast<std::uint16_t>(image.GetPixel24(x, y) >> shift & 0xFF));
-  const test::Bytes png = test::WritePng(spec);
-  if (std::FILE* f = std::fopen((std::string(folder) + "/spectrum_gradients.png").c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  test::WriteSheetPng(image, "spectrum_gradients.png");
 }
 
 }  // namespace
