@@ -144,13 +144,13 @@ TEST(Blur, FramesOutsideTheSelectionStay) {
   EXPECT_EQ(s.Values<float>()[20000], dry.Values<float>()[20000]);
 }
 
-// Ten seconds at 100 MHz in stereo is more than a sample holds: the blur is refused as out of
-// memory, not reported as done, and the sample stays.
+// Ten seconds at 200 MHz in stereo is more values than a sample holds: the blur is refused as out
+// of memory before anything is allocated, not reported as done, and the sample stays.
 TEST(Blur, AnImpulseThatCannotBeHadLeavesTheSample) {
   TWAVSample s;
   s.SetFormat(2, sfFloat32);
   ASSERT_TRUE(s.SetLength(1000, true));
-  s.SetSampleRate(100000000, 0);
+  s.SetSampleRate(200000000, 0);
   s.WritableValues<float>()[500] = 1.0f;
   EXPECT_THROW(ApplyBlur(s, 0, 999, {.Amount = BlurAmountMax}, nullptr), EOutOfMemory);
   EXPECT_EQ(s.Values<float>()[500], 1.0f);
