@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -175,38 +177,71 @@ TEST_F(EQDialogTest, TheAxesReadAsGainsNotesAndFrequencies) {
   ASSERT_TRUE(Shown);
 }
 
-// The two tones stand out of the spectrogram (darker: the picture darkens with the level) at the columns of
-// their frequencies on the warped axis, over the whole height between the label bands.
+// How dark the spectrogram behind the curve is near a frequency: the picture darkens with the level,
+// and a tone may fall on either side of a column's rounding.
+int SpectrumLevel(TMEEQToolForm& Eq, double Hz, int Y) {
+  TDIBmp& image = Eq.SpectrumImage;
+  const int column = static_cast<int>(std::lround(Eq.RelToPosition(2 * Hz / Rate) * image.Width()));
+  int most = 0;
+  for (int x = std::max(column - 2, 0); x <= std::min(column + 2, image.Width() - 1); ++x) {
+    const std::uint32_t c = image.GetPixel24(x, Y);
+    most = std::max(most, 3 * 255 - static_cast<int>((c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF)));
+  }
+  return most;
+}
+
+// The two tones stand out of the spectrogram at the columns of their frequencies on the warped axis,
+// over the whole height between the label bands.
 TEST_F(EQDialogTest, TheSpectrogramShowsTheTonesAtTheirFrequencies) {
   WhileShown([&](TMEBaseModalForm& Dialog) {
     auto& eq = dynamic_cast<TMEEQToolForm&>(Dialog);
     eq.ScaleWheel.ChangeValue(128, true);
-    TDIBmp& image = eq.SpectrumImage;
+    const TDIBmp& image = eq.SpectrumImage;
     ASSERT_EQ(image.Width(), eq.EnvEditor.EnvVisual.Width());
     ASSERT_EQ(image.Height(), eq.EnvEditor.EnvVisual.Height());
-    const auto column = [&](double Hz) {
-      return static_cast<int>(std::lround(eq.RelToPosition(2 * Hz / Rate) * image.Width()));
-    };
-    // The gradient darkens with the level.
-    const auto level = [&](int X, int Y) {
-      const std::uint32_t c = image.GetPixel24(X, Y);
-      return 3 * 255 - static_cast<int>((c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF));
-    };
-    // The strongest pixel within two columns of a frequency.
-    const auto peak = [&](double Hz, int Y) {
-      int most = 0;
-      for (int x = column(Hz) - 2; x <= column(Hz) + 2; ++x) most = std::max(most, level(x, Y));
-      return most;
-    };
     for (const int y : {20, image.Height() / 2 + 5, image.Height() - 20}) {
-      const int quiet = std::max(peak(3000, y), peak(18000, y));
-      EXPECT_GT(peak(LowHz, y), quiet + 100) << y;
+      const int quiet = std::max(SpectrumLevel(eq, 3000, y), SpectrumLevel(eq, 18000, y));
+      EXPECT_GT(SpectrumLevel(eq, LowHz, y), quiet + 100) << y;
       // Higher up a row averages more bins, so the tone shows fainter.
-      EXPECT_GT(peak(HighHz, y), quiet + 30) << y;
+      EXPECT_GT(SpectrumLevel(eq, HighHz, y), quiet + 30) << y;
     }
   });
   ASSERT_TRUE(Press("Ctrl+Q"));
   ASSERT_TRUE(Shown);
+}
+
+// The selection fills the picture's height: of a low tone followed by a high one, selecting the
+// second shows only the high tone; so does a single frame of it in a sample too long for the columns'
+// arithmetic to stretch the whole sample over.
+TEST_F(EQDialogTest, TheSelectionFillsTheSpectrogram) {
+  struct TCase {
+    int Frames;
+    int First, Last;
+  };
+  constexpr int Long = 9000000;
+  for (const TCase c : {TCase{2 * Rate, Rate, 2 * Rate - 1}, TCase{Long, Long / 2, Long / 2}}) {
+    Editor.AttachSample(nullptr);
+    Sample.SetFormat(1, sfFloat32);
+    ASSERT_TRUE(Sample.SetLength(c.Frames, true));
+    Sample.SetSampleRate(Rate, 0);
+    const std::span<float> values = Sample.WritableValues<float>();
+    const int high = c.First - Rate / 2;  // the low tone ends half a second before the selection
+    for (int i = std::max(high - Rate, 0); i < std::min(c.Last + Rate, c.Frames); ++i)
+      values[static_cast<std::size_t>(i)] =
+          0.25f * static_cast<float>(std::sin(2 * std::numbers::pi * (i < high ? LowHz : HighHz) * i / Rate));
+    Sample.Changed();
+    Editor.AttachSample(&Sample);
+    Editor.SetSelection(Editor.FrameToTime(c.First), Editor.FrameToTime(c.Last + 1));
+    WhileShown([&](TMEBaseModalForm& Dialog) {
+      auto& eq = dynamic_cast<TMEEQToolForm&>(Dialog);
+      const int y = eq.SpectrumImage.Height() / 2 + 5;
+      const int quiet = SpectrumLevel(eq, 3000, y);
+      EXPECT_GT(SpectrumLevel(eq, HighHz, y), quiet + 30) << c.Frames;
+      EXPECT_LE(SpectrumLevel(eq, LowHz, y), quiet + 10) << c.Frames;
+    });
+    ASSERT_TRUE(Press("Ctrl+Q"));
+    ASSERT_TRUE(Shown);
+  }
 }
 
 // Reset puts the wheels back and loads the shipped flat curve as one step of the frame's history,
