@@ -38,6 +38,8 @@ constexpr TColor CurveBase = 0x9FA8AD;
 constexpr int CurveBrighten = 64;
 constexpr int HighlightBrighten = 16;
 constexpr TColor FillColor = 0xF69B27;
+// The frame's second curve and its highlight: a shade up from the first pair.
+constexpr int SecondCurveColor = 3, SecondHighlightColor = 4;
 constexpr const char* SelectorHints[] = {"Edit waveform", "Edit panning envelope", "Edit volume envelope",
                                          "Edit stereo separation envelope",
                                          "^^(no preview)^Edit scratching envelope"};
@@ -127,8 +129,8 @@ void TMEEQToolForm::SetUpFrame() {
   EnvEditor.SetUpInDialog(map, TEmbeddedColors{.Curve = curve, .Fill = FillColor, .Gradient = false});
   EnvEditor.SetAxis(TimeAxis, AxisKindNoGrid, vfPercent, 0, 0, false);
   EnvEditor.SetAxis(ValueAxis, AxisKindNoGrid, vfPercent, ValueStep, ValueDivisions, false);
-  EnvEditor.TMEnvEditorCore::SetColor(3, BrightenColor(curve, HighlightBrighten));
-  EnvEditor.TMEnvEditorCore::SetColor(4, BrightenColor(FillColor, HighlightBrighten));
+  EnvEditor.TMEnvEditorCore::SetColor(SecondCurveColor, BrightenColor(curve, HighlightBrighten));
+  EnvEditor.TMEnvEditorCore::SetColor(SecondHighlightColor, BrightenColor(FillColor, HighlightBrighten));
   EnvEditor.UpdateColors();
   EnvEditor.SetEnvelopeAndReset(&map);
 
