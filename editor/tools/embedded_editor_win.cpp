@@ -24,7 +24,7 @@ void TToolEnvEditor::SetUpInDialog(TCustomMEnvelope& Map, const TEmbeddedColors&
   TMEnvEditorCore::SetColor(3, Colors_.Curve + CurveHighlight);
   TMEnvEditorCore::SetColor(4, Colors_.Fill + FillHighlight);
   UpdateColors();
-  ViewGradient = true;
+  ViewGradient = Colors_.Gradient;
   SetEnvelopeAndReset(&Map);
 }
 

@@ -17,6 +17,7 @@ struct TEmbeddedColors {
   TColor Back = 0xADA89F;
   TColor Curve = 0xB7C0C5;
   TColor Fill = 0xF69B27;
+  bool Gradient = true;  // the view's shaded rows behind the curve
 };
 
 class TToolEnvEditor : public TMEnvEditor {

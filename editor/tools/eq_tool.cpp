@@ -1,7 +1,6 @@
 #include "editor/tools/eq_tool.h"
 
 #include "audio/base/int_math.h"
-#include "audio/base/progress.h"
 #include "audio/dsp/fft.h"
 #include "audio/engines/fft_filter.h"
 #include "editor/tools/eq_map.h"
@@ -33,7 +32,6 @@ void EQGainCurve(const TCustomMEnvelope& Map, double FreqScale, int Rate, TWAVSa
 int ApplyEQ(TWAVSample& Sample, const TCustomMEnvelope& Map, int First, int Last,
             const TEQSettings& Settings) {
   if (Sample.Length() == 0) return First - 1;
-  ProgressMsg(&Sample, "Computing impulse...", 0, 0);
   int changedLast = First - 1;
   EditOnCopy(Sample, [&](TWAVSample& s) {
     TFFTFilter filter;

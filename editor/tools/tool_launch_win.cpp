@@ -57,6 +57,7 @@ void TMEnvEditor::BuildToolLaunchers() {
       {&TMEnvEditor::WAVPropMenu, &TMEnvEditor::WAVPropMenuClick},
       {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
+      {&TMEnvEditor::EqualizeMenu, &TMEnvEditor::EqualizeMenuClick},
       {&TMEnvEditor::RunScriptMenu, &TMEnvEditor::RunScriptMenuClick},
   };
   for (const TLauncher& l : launchers)
