@@ -58,6 +58,8 @@ void TMEnvEditor::BuildToolLaunchers() {
       {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
       {&TMEnvEditor::RunScriptMenu, &TMEnvEditor::RunScriptMenuClick},
+      {&TMEnvEditor::StretchMenu, &TMEnvEditor::StretchMenuClick},
+      {&TMEnvEditor::WSPasteMenu, &TMEnvEditor::StretchMenuClick},
   };
   for (const TLauncher& l : launchers)
     if (TQuickMenuItem* item = this->*l.Item)
