@@ -184,6 +184,27 @@ TEST_F(StretchDialogTest, PasteStretchFitsTheClipboardIntoTheSelection) {
   EXPECT_EQ(FloatValues(Sample), before);
 }
 
+// An empty sample takes the clipboard's audio whole, at the time multiplier's length, and selects it.
+TEST_F(StretchDialogTest, PasteStretchIntoAnEmptySample) {
+  PutToneOnClipboard(3000, 1000, 44100);
+  Editor.AttachSample(nullptr);
+  ASSERT_TRUE(Sample.SetLength(0, false));
+  Editor.AttachSample(&Sample);
+  Editor.UpdateEditMenus();
+  WhileShown([](TMEBaseModalForm& Dialog) {
+    dynamic_cast<TMEStretchToolForm&>(Dialog).TimeMulWheel.ChangeValue(10000, true);
+    Dialog.OkBtn.Click();
+  });
+  ASSERT_TRUE(Press("Ctrl+Alt+V"));
+  ASSERT_TRUE(Shown);
+  ASSERT_EQ(Sample.Length(), 6000);
+  int first = 0, last = 0;
+  EXPECT_TRUE(Editor.GetSelection(first, last));
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 5999);
+  EXPECT_NEAR(test::ToneFrequency(test::Channel(Sample, 0, 0, 5999)), 1000, 1000 * 0.02);
+}
+
 // Cancelling changes nothing and stores no step; the two modes keep their settings apart, and what
 // was set is there the next time, whether accepted or not.
 TEST_F(StretchDialogTest, CancellingChangesNothingAndEachModeKeepsItsSettings) {
