@@ -163,7 +163,7 @@ void TMEBaseModalForm::Process(bool Apply, bool SaveUndo) {
   if (!Editor) return;
   if (SaveUndo && !Editor->SaveAudioUndo(std::string(UndoName()), 0)) return;
   TWAVSample* sample = Editor->GetSample();
-  if (!Apply || !sample || sample->Length() <= 0) return;
+  if (!Apply || !sample || !HasWork(*sample)) return;
   bool failed = false;
   {
     const TUpdateScope update(*Editor, true, MEUpdate_All, true);

@@ -42,7 +42,7 @@ class TMEBaseModalForm : public TWPForm {
   // restores the settings.
   void SetEditor(TMEnvEditor& Editor_);
   // Applies the tool to the selection, or to the whole sample without one: the undo step first (when
-  // SaveUndo; a refused one stops here), then, with Apply and frames to work on, the tool's
+  // SaveUndo; a refused one stops here), then, with Apply and work to do (`HasWork`), the tool's
   // `ProcessRange` inside the playback lock and the hourglass. Work that runs out of memory leaves
   // the sample as it was, and the user is told.
   virtual void Process(bool Apply, bool SaveUndo);
@@ -66,7 +66,10 @@ class TMEBaseModalForm : public TWPForm {
   virtual std::span<TControl* const> SettingsControls() { return {}; }
   // The name of the tool's undo step.
   virtual std::string_view UndoName() const = 0;
-  // The tool's work on frames First..Last of a sample with at least one frame.
+  // Whether there is anything for `ProcessRange` to work on: frames of the sample, unless the tool
+  // brings audio of its own.
+  virtual bool HasWork(const TWAVSample& Sample) const { return Sample.Length() > 0; }
+  // The tool's work on frames First..Last of a sample that `HasWork`.
   virtual void ProcessRange(TWAVSample& Sample, int First, int Last) {
     (void)Sample;
     (void)First;

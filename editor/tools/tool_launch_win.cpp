@@ -59,6 +59,8 @@ void TMEnvEditor::BuildToolLaunchers() {
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
       {&TMEnvEditor::EqualizeMenu, &TMEnvEditor::EqualizeMenuClick},
       {&TMEnvEditor::RunScriptMenu, &TMEnvEditor::RunScriptMenuClick},
+      {&TMEnvEditor::StretchMenu, &TMEnvEditor::StretchMenuClick},
+      {&TMEnvEditor::WSPasteMenu, &TMEnvEditor::StretchMenuClick},
   };
   for (const TLauncher& l : launchers)
     if (TQuickMenuItem* item = this->*l.Item)
