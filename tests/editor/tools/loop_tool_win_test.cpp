@@ -47,9 +47,13 @@ TEST_F(LoopDialogTest, AcceptingKeepsThePreviewInOneUndoStep) {
   TLoopTunerSettings settings;
   double rootPeriod = 0;
   std::vector<float> preview;
+  Editor.SetViewPointsOn(false);
+  Editor.ViewLoopMenu->SetChecked(false);
+  bool loopShown = false;
   Dispatched.clear();
   WhileShown([&](TMEBaseModalForm& Dialog) {
     auto& loop = dynamic_cast<TMELoopToolForm&>(Dialog);
+    loopShown = Editor.ViewPointsBtn.Down() && Editor.ViewLoopMenu->Checked();
     caption = loop.NewCaption.Caption();
     dispatchedOnOpen = Dispatched;
     viewStart = Editor.GetViewStart();
@@ -69,6 +73,7 @@ TEST_F(LoopDialogTest, AcceptingKeepsThePreviewInOneUndoStep) {
   });
   ASSERT_TRUE(Press("Ctrl+L"));
   ASSERT_TRUE(Shown);
+  EXPECT_TRUE(loopShown);
   EXPECT_EQ(caption, "Loop tuner - " + NoteName(Sample.RootNote));
   EXPECT_EQ(dispatchedOnOpen, (std::vector<int>{MEDispatch_StopRecording, MEDispatch_NoAutoScroll,
                                                 MEDispatch_Play, MEDispatch_Loop}));
