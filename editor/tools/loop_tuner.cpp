@@ -79,7 +79,9 @@ int TuneLoop(TWAVSample& Sample, int Start, int End, double RootPeriod, const TL
   Crossfade(data, End + 1, data, b, x, c);
 
   if (order > 1) {
-    const double step = SnapToPeriods(static_cast<double>(l) / order, period);
+    // Whole periods only, so that the copies add up in phase; a step shorter than one period is no
+    // step, and the copies then lie on the loop itself.
+    const double step = std::trunc(static_cast<double>(l) / order / period) * period;
     const float* loop = data + static_cast<std::ptrdiff_t>(b) * c;
     const int total = lead + l;
     for (int k = 0; k < order; ++k) {

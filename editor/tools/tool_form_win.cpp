@@ -140,6 +140,7 @@ void TMEBaseModalForm::SetEditor(TMEnvEditor& Editor_) {
   Editor = &Editor_;
   Prepare();
   SaveRestoreSettings(false);
+  SettingsRestored();
 }
 
 void TMEBaseModalForm::FormDestroy() { SaveRestoreSettings(true); }

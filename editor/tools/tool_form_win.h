@@ -38,8 +38,8 @@ class TMEBaseModalForm : public TWPForm {
   // The editor the dialog works on; not owned.
   TMEnvEditor* Editor = nullptr;
 
-  // Stores the editor, prepares the dialog from its sample and selection (the tool's `Prepare`) and
-  // restores the settings.
+  // Stores the editor, prepares the dialog from its sample and selection (the tool's `Prepare`),
+  // restores the settings and lets the tool start from them (`SettingsRestored`).
   void SetEditor(TMEnvEditor& Editor_);
   // Applies the tool to the selection, or to the whole sample without one: the undo step first (when
   // SaveUndo; a refused one stops here), then, with Apply and work to do (`HasWork`), the tool's
@@ -62,6 +62,8 @@ class TMEBaseModalForm : public TWPForm {
  protected:
   // The tool's part of `SetEditor`.
   virtual void Prepare() {}
+  // The tool's part of `SetEditor` once its controls show the restored settings.
+  virtual void SettingsRestored() {}
   // The tool's value controls in the order of their settings.
   virtual std::span<TControl* const> SettingsControls() { return {}; }
   // The name of the tool's undo step.

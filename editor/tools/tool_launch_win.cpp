@@ -55,6 +55,7 @@ void TMEnvEditor::BuildToolLaunchers() {
   // The tools whose dialogs exist; the others' items stay without a handler.
   static constexpr TLauncher launchers[] = {
       {&TMEnvEditor::WAVPropMenu, &TMEnvEditor::WAVPropMenuClick},
+      {&TMEnvEditor::LoopToolMenu, &TMEnvEditor::LoopToolMenuClick},
       {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
       {&TMEnvEditor::EqualizeMenu, &TMEnvEditor::EqualizeMenuClick},

@@ -101,5 +101,18 @@ TEST_F(LoopTuner, SmearMatchesTheLevelAndKeepsTheSeam) {
   }
 }
 
+// A smearing step shorter than the snap period is no step: every copy lies on the loop itself, so the
+// loop keeps its audio at the matched level.
+TEST_F(LoopTuner, AStepShorterThanTheSnapPeriodSmearsNothing) {
+  constexpr int end = LoopStart + 499;  // 375 frames after the crossfade: a step of 75, under 8 periods
+  const int start = TuneLoop(sample, LoopStart, end, TonePeriod, TLoopTunerSettings{2500, 5, 1, 0, 128});
+  const auto plain = Channel(sample, 1, start, end);
+  SetUp();
+  ASSERT_EQ(TuneLoop(sample, LoopStart, end, TonePeriod, TLoopTunerSettings{2500, 5, 5, 0, 128}), start);
+  const auto smeared = Channel(sample, 1, start, end);
+  ASSERT_EQ(smeared.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_NEAR(smeared[i], plain[i], 1e-5) << i;
+}
+
 }  // namespace
 }  // namespace orv
