@@ -57,6 +57,7 @@ void TMEnvEditor::BuildToolLaunchers() {
       {&TMEnvEditor::WAVPropMenu, &TMEnvEditor::WAVPropMenuClick},
       {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
+      {&TMEnvEditor::SpecMatchMenu, &TMEnvEditor::SpecMatchMenuClick},
       {&TMEnvEditor::RunScriptMenu, &TMEnvEditor::RunScriptMenuClick},
   };
   for (const TLauncher& l : launchers)
