@@ -47,6 +47,11 @@ constexpr TColor SourceColor = 0xC25E61;
 constexpr TColor TargetColor = 0x7074C9;
 constexpr TColor CorrectionColor = 0x43A34A;
 constexpr int CurveBrighten = 32;
+constexpr int VisualTag = 12;
+// The curves' names, right-aligned in lines from just above the top.
+constexpr int FirstNameLine = -1, NameLineHeight = 12;
+constexpr int WheelMoveSpeed = 16, WheelSlowMotion = 4;
+enum : int { SourceTag = 0, TargetTag = 1 };
 
 // The frequency labels along the bottom, placed as if the rate were this.
 constexpr double LabelRate = 44100;
@@ -63,11 +68,11 @@ constexpr char OutOfMemoryCurve[] =
 // clang-format off
 constexpr TToolWheelSpec WheelSpecs[] = {
     {.Name = "SmoothWheel", .Tag = 2, .Min = 0, .Max = SpecMatchWheelScale, .Default = 128, .Hint = "|Profile smoothing",
-     .Label = "Smooth", .MoveSpeed = 16, .SlowMotionDiv = 4},
+     .Label = "Smooth", .MoveSpeed = WheelMoveSpeed, .SlowMotionDiv = WheelSlowMotion},
     {.Name = "ThresWheel", .Tag = 2, .Min = 0, .Max = SpecMatchWheelScale, .Default = 64, .Hint = "|Noise threshold",
-     .Label = "Noise thres", .MoveSpeed = 16, .SlowMotionDiv = 4},
+     .Label = "Noise thres", .MoveSpeed = WheelMoveSpeed, .SlowMotionDiv = WheelSlowMotion},
     {.Name = "MixWheel", .Tag = 2, .Min = 0, .Max = SpecMatchWheelScale, .Default = SpecMatchWheelScale, .Hint = "|Mix",
-     .Label = "Mix", .MoveSpeed = 16, .SlowMotionDiv = 4},
+     .Label = "Mix", .MoveSpeed = WheelMoveSpeed, .SlowMotionDiv = WheelSlowMotion},
 };
 // clang-format on
 
@@ -84,10 +89,10 @@ TMESpecMatchToolForm::TMESpecMatchToolForm()
       Stored{&SmoothWheel, &ThresWheel, &MixWheel} {
   PlaceMainBox(MainBoxHeight);
   SetUpButton(GetProfBtn, "Set source", "|Acquire source profile", SourceFace, ButtonsLeft);
-  GetProfBtn.SetTag(0);
+  GetProfBtn.SetTag(SourceTag);
   SetUpButton(ApplyProfBtn, "Set target", "|Acquire target profile", TargetFace,
               ButtonsLeft + ButtonWidth + ButtonGap);
-  ApplyProfBtn.SetTag(1);
+  ApplyProfBtn.SetTag(TargetTag);
   for (TSysBtn* button : {&GetProfBtn, &ApplyProfBtn})
     button->OnClick = [this, button](TObject&) { GetProfBtnClick(*button); };
   OkBtn.SetBounds(OkLeft, ButtonTop, ButtonWidth, ButtonHeight);
@@ -98,7 +103,7 @@ TMESpecMatchToolForm::TMESpecMatchToolForm()
 
   SetUpToolPanel(EnvPanel, MainBox, "Envelope", PanelLeft, PanelTop, PanelWidth, PanelHeight);
   EnvVisual.SetParent(&EnvPanel);
-  EnvVisual.SetTag(12);
+  EnvVisual.SetTag(VisualTag);
   EnvVisual.SetColor(VisualColor);
   EnvVisual.SetBounds(VisualLeft, VisualTop, VisualWidth, VisualHeight);
   EnvVisual.OnPaint = [this](TObject&) { EnvVisualPaint(); };
@@ -152,7 +157,7 @@ void TMESpecMatchToolForm::CFWheelRelease(TCircleWheel& Wheel) {
 
 void TMESpecMatchToolForm::GetProfBtnClick(TSysBtn& Button) {
   if (!Editor || !Editor->GetSample() || Editor->GetSample()->Length() == 0) return;
-  TWAVSample& profile = Button.Tag() == 0 ? SourceProfile() : TargetProfile();
+  TWAVSample& profile = Button.Tag() == SourceTag ? SourceProfile() : TargetProfile();
   bool failed = false;
   {
     const WaitCursor wait;
@@ -193,10 +198,13 @@ void TMESpecMatchToolForm::UpdatePicture() {
   canvas.FillRect(TRect{0, 0, w, h});
   canvas.Brush().SetStyle(TBrushStyle::bsClear);
   DrawFrequencyLabels(canvas);
-  // The profiles and the correction share the zero line at H - 13 and grow upward.
-  DrawCurve(canvas, Curves.Source, SourceColor, TRect{0, 13, w, 2 * h - 39}, -1);
-  DrawCurve(canvas, Curves.Target, TargetColor, TRect{0, 13, w, 2 * h - 39}, 11);
-  DrawCurve(canvas, Curves.Correction, CorrectionColor, TRect{0, h / 2 + 13, w, h + h / 2 - 38}, 23);
+  // The profiles and the correction share the zero line at H - 13 and grow upward: a profile's 1.0
+  // lies H - 26 pixels above it, the correction's (H - 51) div 2.
+  const TRect profiles{0, 13, w, 2 * h - 39};
+  const TRect correction{0, h / 2 + 13, w, h + h / 2 - 38};
+  DrawCurve(canvas, Curves.Source, SourceColor, profiles, FirstNameLine);
+  DrawCurve(canvas, Curves.Target, TargetColor, profiles, FirstNameLine + NameLineHeight);
+  DrawCurve(canvas, Curves.Correction, CorrectionColor, correction, FirstNameLine + 2 * NameLineHeight);
   GdiFlush();
   EnvVisual.Invalidate();
 }

@@ -102,12 +102,13 @@ TEST_F(SpecMatchDialogTest, ApplyGivesTheSelectionTheSourceSpectrumInOneUndoStep
   const double rms = test::Rms(Middle(Sample, BrightFirst));
   const int undoCount = Editor.GetUndoCount();
   std::string caption;
-  int correction = -1, blue = 0, red = 0, green = 0;
+  int correction = -1, columns = 0, blue = 0, red = 0, green = 0;
   WhileShown([&](TMEBaseModalForm& Dialog) {
     auto& match = dynamic_cast<TMESpecMatchToolForm&>(Dialog);
     caption = match.NewCaption.Caption();
     Learn(match, DullFirst, BrightFirst);
     correction = match.Curves.Correction.Length();
+    columns = match.Picture.Width();
     blue = PixelsLeaningTo(match.Picture, 0);
     green = PixelsLeaningTo(match.Picture, 1);
     red = PixelsLeaningTo(match.Picture, 2);
@@ -120,7 +121,6 @@ TEST_F(SpecMatchDialogTest, ApplyGivesTheSelectionTheSourceSpectrumInOneUndoStep
   EXPECT_EQ(SourceProfile().Length(), Bins);
   EXPECT_EQ(correction, Bins);
   // Source, target and correction are all drawn.
-  const int columns = 400;
   EXPECT_GT(blue, columns / 2);
   EXPECT_GT(red, columns / 2);
   EXPECT_GT(green, columns / 2);
