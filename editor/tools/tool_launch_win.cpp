@@ -59,6 +59,7 @@ void TMEnvEditor::BuildToolLaunchers() {
       {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
       {&TMEnvEditor::EqualizeMenu, &TMEnvEditor::EqualizeMenuClick},
+      {&TMEnvEditor::SpecMatchMenu, &TMEnvEditor::SpecMatchMenuClick},
       {&TMEnvEditor::RunScriptMenu, &TMEnvEditor::RunScriptMenuClick},
       {&TMEnvEditor::StretchMenu, &TMEnvEditor::StretchMenuClick},
       {&TMEnvEditor::WSPasteMenu, &TMEnvEditor::StretchMenuClick},

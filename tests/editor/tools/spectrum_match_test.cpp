@@ -25,16 +25,8 @@ std::vector<float> DullNoise(unsigned seed) {
   return x;
 }
 
-// The level of a band, from the average of tone amplitudes across it.
-double BandLevel(const std::vector<double>& values, double low, double high) {
-  double sum = 0;
-  int count = 0;
-  for (double hz = low; hz <= high; hz += (high - low) / 16, ++count) sum += test::ToneAmplitude(values, hz);
-  return sum / count;
-}
-
 double Tilt(const std::vector<double>& values) {
-  return BandLevel(values, 300, 600) / BandLevel(values, 8000, 12000);
+  return test::BandLevel(values, 300, 600) / test::BandLevel(values, 8000, 12000);
 }
 
 // Bright noise takes the dull noise's spectrum: its balance of low to high moves to the source's, and

@@ -77,6 +77,14 @@ inline double ToneAmplitude(std::span<const double> values, double frequency, in
   return 2 * std::abs(sum) / window;
 }
 
+// The level of a band, as the average of tone amplitudes across it.
+inline double BandLevel(std::span<const double> values, double low, double high, int rate = Rate) {
+  double sum = 0;
+  int count = 0;
+  for (double hz = low; hz <= high; hz += (high - low) / 16, ++count) sum += ToneAmplitude(values, hz, rate);
+  return sum / count;
+}
+
 // The frequency of a tone from its zero crossings (upward, interpolated), over the middle of the values.
 inline double ToneFrequency(std::span<const double> values, int rate = Rate) {
   double firstCrossing = -1, lastCrossing = -1;
