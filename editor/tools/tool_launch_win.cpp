@@ -57,6 +57,7 @@ void TMEnvEditor::BuildToolLaunchers() {
       {&TMEnvEditor::WAVPropMenu, &TMEnvEditor::WAVPropMenuClick},
       {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
+      {&TMEnvEditor::ReverbMenu, &TMEnvEditor::ReverbMenuClick},
       {&TMEnvEditor::RunScriptMenu, &TMEnvEditor::RunScriptMenuClick},
   };
   for (const TLauncher& l : launchers)
