@@ -179,6 +179,25 @@ TEST_F(ReverbDialogTest, EnvelopesDrawnOverTheImpulseShapeTheRoom) {
   EXPECT_NEAR(Sample.Length(), Rate + Cut, 2);
 }
 
+// An impulse file that cannot be read is told in the hint bar while the dialog is open; accepting
+// with no impulse leaves the audio as it was.
+TEST_F(ReverbDialogTest, AMissingImpulseIsToldAndChangesNothing) {
+  MakeClick();
+  ImpulseFileName() = testing::TempDir() + "No such room.wav";
+  const std::vector<float> before = FloatValues(Sample);
+  int frames = -1;
+  std::vector<std::string> hints;
+  WhileShown([&](TMEBaseModalForm& Dialog) {
+    frames = Reverb(Dialog).ImpulseSample.Length();
+    hints = Hints;
+    Dialog.OkBtn.Click();
+  });
+  ASSERT_TRUE(Press("Ctrl+R"));
+  EXPECT_EQ(frames, 0);
+  EXPECT_NE(std::find(hints.begin(), hints.end(), "Error while loading the file."), hints.end());
+  EXPECT_EQ(FloatValues(Sample), before);
+}
+
 // The impulse is named on its panel by its title; loaded in the dialog, it opens the next time. With
 // no recent files to go by, the dialog keeps the impulse it had.
 TEST_F(ReverbDialogTest, TheImpulseLoadedLastOpensNextTime) {
