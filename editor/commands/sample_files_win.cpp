@@ -74,7 +74,10 @@ constexpr int DragImageFFTOrder = 6;
 
 constexpr TMenuRow FileRows[] = {
     {.Caption = "&New", .Click = &TMEnvEditor::NewMenuClick, .Flags = mrDefault},
-    {.Caption = "&Load sample...", .ShortCut = "Ctrl+O", .Click = &TMEnvEditor::LoadSampleMenuClick},
+    {.Item = &TMEnvEditor::LoadSampleMenu,
+     .Caption = "&Load sample...",
+     .ShortCut = "Ctrl+O",
+     .Click = &TMEnvEditor::LoadSampleMenuClick},
     {.Caption = "&Save sample as...", .ShortCut = "Ctrl+S", .Click = &TMEnvEditor::SaveSampleMenuClick},
     {.Item = &TMEnvEditor::SaveRegionsMenu,
      .Caption = "Export &regions as...",

@@ -150,6 +150,7 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   TQuickMenuItem* ZoomMenu = nullptr;
   // Items that the menu's pop-up handler and the owner's buttons reach across submenus.
   TQuickMenuItem* LastFilesMenu = nullptr;
+  TQuickMenuItem* LoadSampleMenu = nullptr;
   TQuickMenuItem* SaveRegionsMenu = nullptr;
   TQuickMenuItem* WAVPropMenu = nullptr;
   TQuickMenuItem* WAV16IMenu = nullptr;

@@ -5,6 +5,11 @@
 #include "editor/tools/tool_edit.h"
 
 namespace orv {
+namespace {
+
+constexpr double MsPerSecond = 1000.0;
+
+}  // namespace
 
 int ApplyReverb(TWAVSample& Sample, const TWAVSample& Impulse, int First, int Last,
                 const TReverbSettings& Settings) {
@@ -14,7 +19,9 @@ int ApplyReverb(TWAVSample& Sample, const TWAVSample& Impulse, int First, int La
     TFFTFilter filter;
     filter.SetTarget(&s);
     filter.LoadImpulse(const_cast<TWAVSample&>(Impulse));
-    filter.Latency += Round(s.MsToFrames(Settings.Delay));
+    // The filter works at the higher of the two rates, so the delay is counted in its frames: the
+    // wheel's milliseconds hold when the impulse was recorded at a higher rate than the sample.
+    filter.Latency += Round(static_cast<double>(Settings.Delay) * filter.Impulse.SampleRate() / MsPerSecond);
     filter.Dry = static_cast<float>(Settings.Dry) / ReverbLevelScale;
     filter.Wet = static_cast<float>(Settings.Wet) / ReverbLevelScale;
     filter.ZeroBefore = filter.ZeroAfter = !Settings.UseOutside;

@@ -52,17 +52,19 @@ void TMEnvEditor::BuildToolLaunchers() {
     TQuickMenuItem* TMEnvEditor::*Item;
     void (TMEnvEditor::*Click)(TMenuItem&);
   };
-  // The tools whose dialogs exist; the others' items stay without a handler.
+  // Every tool item with its handler; paste stretch shares the stretch's and is told apart by its
+  // Tag.
   static constexpr TLauncher launchers[] = {
       {&TMEnvEditor::WAVPropMenu, &TMEnvEditor::WAVPropMenuClick},
       {&TMEnvEditor::LoopToolMenu, &TMEnvEditor::LoopToolMenuClick},
-      {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
       {&TMEnvEditor::BlurMenu, &TMEnvEditor::BlurMenuClick},
+      {&TMEnvEditor::AmpMenu, &TMEnvEditor::AmpMenuClick},
+      {&TMEnvEditor::StretchMenu, &TMEnvEditor::StretchMenuClick},
+      {&TMEnvEditor::WSPasteMenu, &TMEnvEditor::StretchMenuClick},
+      {&TMEnvEditor::ReverbMenu, &TMEnvEditor::ReverbMenuClick},
       {&TMEnvEditor::EqualizeMenu, &TMEnvEditor::EqualizeMenuClick},
       {&TMEnvEditor::SpecMatchMenu, &TMEnvEditor::SpecMatchMenuClick},
       {&TMEnvEditor::RunScriptMenu, &TMEnvEditor::RunScriptMenuClick},
-      {&TMEnvEditor::StretchMenu, &TMEnvEditor::StretchMenuClick},
-      {&TMEnvEditor::WSPasteMenu, &TMEnvEditor::StretchMenuClick},
   };
   for (const TLauncher& l : launchers)
     if (TQuickMenuItem* item = this->*l.Item)

@@ -89,6 +89,22 @@ TEST(ReverbTool, MatchesDirectConvolution) {
   }
 }
 
+// An impulse recorded at twice the sample's rate takes the sample up to its rate; the delay still
+// counts milliseconds there, so a click 50 ms in comes back at 150 ms and not at 100.
+TEST(ReverbTool, DelayHoldsAtTheImpulsesHigherRate) {
+  TWAVSample impulse, sample;
+  Fill(impulse, 1, 2 * Rate, {1.0f, -1.0f});
+  std::vector<float> x(Rate / 2, 0.0f);
+  x[Rate / 20] = 1.0f;
+  Fill(sample, 1, Rate, x);
+  ApplyReverb(sample, impulse, 0, Rate / 2 - 1, {.Delay = 100, .Dry = 0, .Wet = 256});
+  ASSERT_EQ(sample.SampleRate(), 2 * Rate);
+  const std::vector<float> y = ValuesOf(sample);
+  const auto peak =
+      std::max_element(y.begin(), y.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+  EXPECT_NEAR(static_cast<double>(peak - y.begin()), 2 * Rate * 0.15, 4.0);
+}
+
 // The next dialog opens the impulse loaded last; with no recent file it keeps the one it had.
 TEST(ReverbTool, ImpulseFileFollowsTheRecentFiles) {
   ImpulseFileName() = DefaultImpulseFile("C:\\Orvane\\Data\\");
