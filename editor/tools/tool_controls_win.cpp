@@ -15,7 +15,8 @@ constexpr char LabelFont[] = "Arial";
 constexpr int LabelFontHeight = -10;
 constexpr int LabelWidthExtra = 16;
 constexpr int CheckBoxHeight = 16;
-constexpr int CheckSpacing = 2;
+// Between the box and its caption, which follows the box whatever the control's width.
+constexpr int CheckSpacing = ToolCheckBoxInset;
 
 }  // namespace
 
@@ -49,7 +50,8 @@ void SetUpToolWheel(TCircleWheel& Wheel, TQuickLabel& Label, TWinControl& Parent
   Label.Font().SetName(LabelFont);
   Label.Font().SetHeight(LabelFontHeight);
   Label.Font().SetColor(LabelColor);
-  Label.SetOptions(loTransparent | loNoClicks | loShowDisabled);
+  // Plain text: an engraved caption this small blurs.
+  Label.SetOptions(loTransparent | loNoClicks);
   Label.SetAlignment(taCenter);
   Label.SetBounds(X - LabelWidthExtra / 2, Y + ToolWheelHeight, ToolWheelWidth + LabelWidthExtra,
                   ToolLabelHeight);
@@ -81,7 +83,7 @@ void SetUpToolCheckBox(TQuickCheckBox& Box, TWinControl& Parent, std::string_vie
   Box.SetStyle(FS_Transparent);
   Box.SetOptions(tbHasDownGlyph | tbHasDisabledGlyph | tbTransparent);
   Box.SetGlyph(&MEResModule().CheckBoxIL.Glyph());
-  Box.SetTextAlign(ttaRight);
+  Box.SetTextAlign(ttaBitmapRight);
   Box.SetSpacing(CheckSpacing);
   Box.SetParentFont(false);
   Box.Font().SetName(LabelFont);

@@ -16,6 +16,8 @@ namespace orv {
 inline constexpr int ToolWheelWidth = 32;
 inline constexpr int ToolWheelHeight = 28;
 inline constexpr int ToolLabelHeight = 13;
+// How far a check box's box lies inside the control, and its caption beyond the box.
+inline constexpr int ToolCheckBoxInset = 4;
 
 struct TToolWheelSpec {
   std::string_view Name;
@@ -37,7 +39,7 @@ void SetUpToolWheel(TCircleWheel& Wheel, TQuickLabel& Label, TWinControl& Parent
 // A captioned panel of the tool dialogs at these bounds of Parent.
 void SetUpToolPanel(TQuickPanel& Panel, TWinControl& Parent, std::string_view Caption, int X, int Y,
                     int Width, int Height);
-// A check box with the shared artwork and Caption beside it.
+// A check box with the shared artwork and Caption just after it; Width leaves room for the caption.
 void SetUpToolCheckBox(TQuickCheckBox& Box, TWinControl& Parent, std::string_view Name,
                        std::string_view Caption, bool Checked, int X, int Y, int Width);
 
