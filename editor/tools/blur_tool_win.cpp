@@ -46,15 +46,17 @@ std::unique_ptr<TMMap>& BlurMapHolder() {
 
 }  // namespace
 
+std::unique_ptr<TMMap> LoadShippedMap(std::string_view File) {
+  auto map = std::make_unique<TMMap>();
+  map->Options &= static_cast<std::uint8_t>(~MapOptionsCleared);
+  map->Clear();
+  if (!DataFolder().empty()) map->SaveRestoreFile(DataFolder() + std::string(File), false);
+  return map;
+}
+
 TMMap& BlurMap() {
   std::unique_ptr<TMMap>& map = BlurMapHolder();
-  if (!map) {
-    map = std::make_unique<TMMap>();
-    map->Options &= static_cast<std::uint8_t>(~MapOptionsCleared);
-    map->Clear();
-    // A missing or unreadable file leaves the plain map.
-    if (!DataFolder().empty()) map->SaveRestoreFile(DataFolder() + BlurDefaultMapFile, false);
-  }
+  if (!map) map = LoadShippedMap(BlurDefaultMapFile);
   return *map;
 }
 

@@ -100,8 +100,6 @@ class TMEScriptToolForm : public TMEBaseModalForm {
   class TBusyScope;
   void SetUpScriptPanel();
   void SetUpVarsPanel();
-  void SetUpButton(TQuickBtn& Button, TWinControl& Parent, std::string_view Caption, int X, int Y, int Width,
-                   int Height);
   void RegisterToolNames();
   void BindToolNames();
   void SetDebugColor(TColor Color);

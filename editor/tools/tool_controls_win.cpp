@@ -15,6 +15,9 @@ constexpr char LabelFont[] = "Arial";
 constexpr int LabelFontHeight = -10;
 constexpr int LabelWidthExtra = 16;
 constexpr int CheckBoxHeight = 16;
+constexpr TColor ButtonFace = 0x7D786F;
+constexpr TColor ButtonText = 0xE9E5DE;
+constexpr int ButtonFontHeight = -9;
 // Between the box and its caption, which follows the box whatever the control's width.
 constexpr int CheckSpacing = ToolCheckBoxInset;
 
@@ -72,6 +75,23 @@ void SetUpToolPanel(TQuickPanel& Panel, TWinControl& Parent, std::string_view Ca
   Panel.Font().SetColor(CheckTextColor);
   Panel.SetBounds(X, Y, Width, Height);
   Panel.SetCaption(Caption);
+}
+
+void SetUpToolButton(TQuickBtn& Button, TWinControl& Parent, std::string_view Caption, int X, int Y,
+                     int Width, int Height) {
+  Button.SetParent(&Parent);
+  Button.SetBounds(X, Y, Width, Height);
+  Button.SetColor(ButtonFace);
+  Button.SetParentFont(false);
+  Button.Font().SetName(LabelFont);
+  Button.Font().SetHeight(ButtonFontHeight);
+  Button.Font().SetStyle(fsBold);
+  Button.Font().SetColor(ButtonText);
+  Button.SetOptions(tbShowPressed | tbBorder);
+  Button.SetStyle(FS_VekFlat2);
+  Button.StayDown = false;
+  Button.SetCursor(crHandPoint);
+  Button.SetCaption(Caption);
 }
 
 void SetUpToolCheckBox(TQuickCheckBox& Box, TWinControl& Parent, std::string_view Name,

@@ -39,6 +39,9 @@ void SetUpToolWheel(TCircleWheel& Wheel, TQuickLabel& Label, TWinControl& Parent
 // A captioned panel of the tool dialogs at these bounds of Parent.
 void SetUpToolPanel(TQuickPanel& Panel, TWinControl& Parent, std::string_view Caption, int X, int Y,
                     int Width, int Height);
+// A push button with the look of the dialogs' accept button, at these bounds of Parent.
+void SetUpToolButton(TQuickBtn& Button, TWinControl& Parent, std::string_view Caption, int X, int Y,
+                     int Width, int Height);
 // A check box with the shared artwork and Caption just after it; Width leaves room for the caption.
 void SetUpToolCheckBox(TQuickCheckBox& Box, TWinControl& Parent, std::string_view Name,
                        std::string_view Caption, bool Checked, int X, int Y, int Width);
