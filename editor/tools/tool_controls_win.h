@@ -1,5 +1,6 @@
 // The controls that the tool dialogs share, set up from rows of data: the tool wheels with their
-// artwork and labels, captioned option panels and check boxes. User-interface thread only.
+// artwork and labels, captioned option panels, push buttons and check boxes. User-interface thread
+// only.
 #pragma once
 
 #include <span>
