@@ -47,6 +47,7 @@ constexpr int WheelLeft = 14;
 constexpr int VarEditLeft = WheelLeft + ToolWheelWidth + 10;
 constexpr int VarEditWidth = ColumnWidth - VarEditLeft - 12;
 constexpr int VarEditHeight = 18;
+constexpr int FrameInset = 2;
 constexpr int VarsHeight = RowTop + 3 * RowPitch - 4;
 
 constexpr int EnvWidth = 82, EnvHeight = 59;
@@ -291,7 +292,12 @@ void TMEScriptToolForm::SetUpVarsPanel() {
     edit.Font().SetStyle(0);
     edit.Font().SetColor(CompiledColor);
     edit.SetAutoSize(false);
-    edit.SetBounds(VarEditLeft, top + (ToolWheelHeight - VarEditHeight) / 2, VarEditWidth, VarEditHeight);
+    const int editTop = top + (ToolWheelHeight - VarEditHeight) / 2;
+    EditFrames_[i].SetParent(&VarsPanel);
+    EditFrames_[i].SetBorderStyle(bsSingle);
+    EditFrames_[i].SetBounds(VarEditLeft, editTop, VarEditWidth, VarEditHeight);
+    edit.SetBounds(VarEditLeft + FrameInset, editTop + FrameInset, VarEditWidth - 2 * FrameInset,
+                   VarEditHeight - 2 * FrameInset);
     edit.SetHint(std::string(WheelSpecs[i].Hint));
     edit.OnChange = [this, &edit](TObject&) { aEditChange(edit); };
   }
