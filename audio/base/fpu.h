@@ -56,4 +56,20 @@ class FPURoundingScope {
   FPURoundingScope& operator=(const FPURoundingScope&) = delete;
 };
 
+// Runs a scope under the standard modes, the x87 word and the SSE register both, and leaves them
+// behind on every exit: around code that may have changed them, such as a script.
+class StandardFPUScope {
+ public:
+  StandardFPUScope() { Reset(); }
+  ~StandardFPUScope() { Reset(); }
+  StandardFPUScope(const StandardFPUScope&) = delete;
+  StandardFPUScope& operator=(const StandardFPUScope&) = delete;
+
+ private:
+  static void Reset() {
+    ResetFPU();
+    LoadMXCSR();
+  }
+};
+
 }  // namespace orv

@@ -10,21 +10,6 @@ namespace {
 
 constexpr std::string_view ModuleName = "1";
 
-// Leaves the standard floating-point modes behind on every exit of a run.
-class TStandardFPUScope {
- public:
-  TStandardFPUScope() { Restore(); }
-  ~TStandardFPUScope() { Restore(); }
-  TStandardFPUScope(const TStandardFPUScope&) = delete;
-  TStandardFPUScope& operator=(const TStandardFPUScope&) = delete;
-
- private:
-  static void Restore() {
-    ResetFPU();
-    LoadMXCSR();
-  }
-};
-
 }  // namespace
 
 TScriptManager::TScriptManager()
@@ -69,7 +54,7 @@ int TScriptManager::OffsetOf(std::string_view Name) const {
 }
 
 bool TScriptManager::Run() {
-  const TStandardFPUScope fpu;
+  const StandardFPUScope fpu;
   ErrorText.clear();
   try {
     Program_->Run();

@@ -12,7 +12,7 @@ constexpr int MainBoxHeight = 254;
 constexpr int PanelLeft = 6, PanelTop = 6, PanelWidth = 148, PanelHeight = 238;
 constexpr int ColumnLeft = 24, ColumnRight = 92, ColumnMiddle = 58;
 constexpr int RowTop = 24, RowMiddle = 86, RowBottom = 148;
-constexpr int CheckTop = 206;
+constexpr int CheckLeft = 10, CheckTop = 206, CheckWidth = 130;
 constexpr int OkLeft = (FormWidth - 56) / 2, OkTop = 276;
 constexpr int SlowMotion = 4;
 constexpr int VolumeMoveSpeed = 64;
@@ -55,7 +55,8 @@ TMEAmpToolForm::TMEAmpToolForm()
     TCircleWheel& wheel = *wheels[i];
     wheel.OnChange = [this, &wheel](TObject&) { CFWheelRelease(wheel); };
   }
-  SetUpToolCheckBox(CircPanBox, OptionsPanel, "CircPanBox", "Circular panning law", true, 14, CheckTop, 124);
+  SetUpToolCheckBox(CircPanBox, OptionsPanel, "CircPanBox", "Circular panning law", true, CheckLeft, CheckTop,
+                    CheckWidth);
   ComputeGains();
 }
 

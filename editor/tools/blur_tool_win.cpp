@@ -19,7 +19,7 @@ constexpr int FrameLeft = 4, FrameTop = 17, FrameWidth = PanelWidth - 8, FrameHe
 constexpr int OptionsTop = 164, OptionsHeight = 96;
 constexpr int WheelTop = 18;
 constexpr int WheelLefts[] = {42, 110, 178};
-constexpr int CheckTop = 72;
+constexpr int CheckLeft = 49, CheckTop = 72, CheckWidth = 160;
 constexpr int OkLeft = (FormWidth - 56) / 2, OkTop = 292;
 constexpr std::uint8_t MapOptionsCleared = 0x1F;
 constexpr std::array<int, 7> DelayDetents = {-1500, -1000, -500, 0, 500, 1000, 1500};
@@ -46,15 +46,17 @@ std::unique_ptr<TMMap>& BlurMapHolder() {
 
 }  // namespace
 
+std::unique_ptr<TMMap> LoadShippedMap(std::string_view File) {
+  auto map = std::make_unique<TMMap>();
+  map->Options &= static_cast<std::uint8_t>(~MapOptionsCleared);
+  map->Clear();
+  if (!DataFolder().empty()) map->SaveRestoreFile(DataFolder() + std::string(File), false);
+  return map;
+}
+
 TMMap& BlurMap() {
   std::unique_ptr<TMMap>& map = BlurMapHolder();
-  if (!map) {
-    map = std::make_unique<TMMap>();
-    map->Options &= static_cast<std::uint8_t>(~MapOptionsCleared);
-    map->Clear();
-    // A missing or unreadable file leaves the plain map.
-    if (!DataFolder().empty()) map->SaveRestoreFile(DataFolder() + BlurDefaultMapFile, false);
-  }
+  if (!map) map = LoadShippedMap(BlurDefaultMapFile);
   return *map;
 }
 
@@ -82,8 +84,8 @@ TMEBlurToolForm::TMEBlurToolForm()
     TCircleWheel& wheel = *wheels[i];
     wheel.OnChange = [this, &wheel](TObject&) { CFWheelRelease(wheel); };
   }
-  SetUpToolCheckBox(UseOutsideBox, OptionsPanel, "UseOutsideBox", "Use data outside selection", false, 56,
-                    CheckTop, 150);
+  SetUpToolCheckBox(UseOutsideBox, OptionsPanel, "UseOutsideBox", "Use data outside selection", false,
+                    CheckLeft, CheckTop, CheckWidth);
   UpdateBlurLength();
 }
 

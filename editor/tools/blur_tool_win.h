@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string_view>
 
 #include "audio/envelope/map.h"
 #include "editor/tools/blur.h"
@@ -18,6 +20,9 @@ namespace orv {
 // The data folder's default curve of the blur.
 inline constexpr char BlurDefaultMapFile[] = "Maps\\Blur - Default.fnv";
 
+// A curve as the tools ship it: a plain map with the options' lower bits cleared, emptied, then File
+// of the data folder loaded over it; a missing or unreadable file leaves it empty.
+std::unique_ptr<TMMap> LoadShippedMap(std::string_view File);
 // The blur's curve, made and loaded from the data folder on first use.
 TMMap& BlurMap();
 

@@ -6,7 +6,6 @@
 #include "audio/base/fpu.h"
 #include "audio/base/int_math.h"
 #include "audio/base/progress.h"
-#include "editor/frame/data_folder.h"
 #include "editor/tools/blur_tool_win.h"
 #include "editor/tools/script_run.h"
 #include "editor/tools/tool_controls_win.h"
@@ -48,6 +47,7 @@ constexpr int WheelLeft = 14;
 constexpr int VarEditLeft = WheelLeft + ToolWheelWidth + 10;
 constexpr int VarEditWidth = ColumnWidth - VarEditLeft - 12;
 constexpr int VarEditHeight = 18;
+constexpr int FrameInset = 2;
 constexpr int VarsHeight = RowTop + 3 * RowPitch - 4;
 
 constexpr int EnvWidth = 82, EnvHeight = 59;
@@ -112,21 +112,6 @@ TStringList& ScriptFavorites() {
   return list;
 }
 
-// The standard floating-point modes, on entry and on every exit.
-class TStandardFPU {
- public:
-  TStandardFPU() { Reset(); }
-  ~TStandardFPU() { Reset(); }
-  TStandardFPU(const TStandardFPU&) = delete;
-  TStandardFPU& operator=(const TStandardFPU&) = delete;
-
- private:
-  static void Reset() {
-    ResetFPU();
-    LoadMXCSR();
-  }
-};
-
 // Marks the dialog as the one whose script runs.
 class TRunningScope {
  public:
@@ -140,14 +125,8 @@ class TRunningScope {
 
 TMMap& ScriptMap() {
   std::unique_ptr<TMMap>& map = ScriptMapHolder();
-  if (!map) {
-    map = std::make_unique<TMMap>();
-    map->Options &= static_cast<std::uint8_t>(~0x1Fu);
-    map->MaxTime = 1.0;
-    map->Clear();
-    // A missing or unreadable file leaves the empty map.
-    if (!DataFolder().empty()) map->SaveRestoreFile(DataFolder() + BlurDefaultMapFile, false);
-  }
+  // The script's curve starts as the blur's does; no script routine reads it.
+  if (!map) map = LoadShippedMap(BlurDefaultMapFile);
   return *map;
 }
 
@@ -185,14 +164,15 @@ TMEScriptToolForm::TMEScriptToolForm()
   OkBtn.SetHint("|Compile and run the script");
   OkBtn.SetSysCommand(TSysCommand::scNone);
   OkBtn.OnClick = [this](TObject&) { OkBtnClick(); };
-  SetUpButton(LoadBtn, *this, "Load...", LoadLeft, ButtonTop, ButtonWidth, ButtonHeight);
+  SetUpToolButton(LoadBtn, *this, "Load...", LoadLeft, ButtonTop, ButtonWidth, ButtonHeight);
   LoadBtn.SetHint("|Load a script");
   LoadBtn.OnClick = [this](TObject&) { LoadBtnClick(); };
-  SetUpButton(SaveBtn, *this, "Save...", SaveLeft, ButtonTop, ButtonWidth, ButtonHeight);
+  SetUpToolButton(SaveBtn, *this, "Save...", SaveLeft, ButtonTop, ButtonWidth, ButtonHeight);
   SaveBtn.SetHint("|Save the script");
   SaveBtn.OnClick = [this](TObject&) { SaveBtnClick(); };
 
   SetUpScriptPanel();
+  for (TQuickBtn* button : {&LoadBtn, &SaveBtn, &CompileBtn}) button->Loaded();
   SetUpVarsPanel();
 
   SetUpToolPanel(EnvPanel, MainBox, "Envelope", EnvLeft, EnvTop, EnvWidth, EnvHeight);
@@ -227,22 +207,6 @@ TMEScriptToolForm::~TMEScriptToolForm() {
   ScriptText = ScriptEdit.Text();
   ScriptFavorites().Assign(OpenDialog.Favorites());
   if (RunningScriptForm == this) RunningScriptForm = nullptr;
-}
-
-void TMEScriptToolForm::SetUpButton(TQuickBtn& Button, TWinControl& Parent, std::string_view Caption, int X,
-                                    int Y, int Width, int Height) {
-  // The look of the accept button.
-  Button.SetParent(&Parent);
-  Button.SetBounds(X, Y, Width, Height);
-  Button.SetColor(OkBtn.Color());
-  Button.SetParentFont(false);
-  Button.Font().Assign(OkBtn.Font());
-  Button.SetOptions(OkBtn.Options());
-  Button.SetStyle(OkBtn.Style());
-  Button.StayDown = false;
-  Button.SetCursor(crHandPoint);
-  Button.SetCaption(Caption);
-  Button.Loaded();
 }
 
 void TMEScriptToolForm::SetUpScriptPanel() {
@@ -295,8 +259,8 @@ void TMEScriptToolForm::SetUpScriptPanel() {
   DebugEdit.Font().SetStyle(0);
   DebugEdit.Font().SetColor(CompiledColor);
 
-  SetUpButton(CompileBtn, ScriptPanel, "Compile", Inset + MemoWidth - CompileWidth, CompileRowTop,
-              CompileWidth, CompileHeight);
+  SetUpToolButton(CompileBtn, ScriptPanel, "Compile", Inset + MemoWidth - CompileWidth, CompileRowTop,
+                  CompileWidth, CompileHeight);
   CompileBtn.SetHint("|Check the script without running it");
   CompileBtn.OnClick = [this](TObject&) { CompileBtnClick(); };
 }
@@ -328,7 +292,12 @@ void TMEScriptToolForm::SetUpVarsPanel() {
     edit.Font().SetStyle(0);
     edit.Font().SetColor(CompiledColor);
     edit.SetAutoSize(false);
-    edit.SetBounds(VarEditLeft, top + (ToolWheelHeight - VarEditHeight) / 2, VarEditWidth, VarEditHeight);
+    const int editTop = top + (ToolWheelHeight - VarEditHeight) / 2;
+    EditFrames_[i].SetParent(&VarsPanel);
+    EditFrames_[i].SetBorderStyle(bsSingle);
+    EditFrames_[i].SetBounds(VarEditLeft, editTop, VarEditWidth, VarEditHeight);
+    edit.SetBounds(VarEditLeft + FrameInset, editTop + FrameInset, VarEditWidth - 2 * FrameInset,
+                   VarEditHeight - 2 * FrameInset);
     edit.SetHint(std::string(WheelSpecs[i].Hint));
     edit.OnChange = [this, &edit](TObject&) { aEditChange(edit); };
   }
@@ -398,7 +367,7 @@ void TMEScriptToolForm::BindToolNames() {
 bool TMEScriptToolForm::CompileScript(bool Run) {
   if (Busy_) return false;
   const TBusyScope busy(*this);
-  const TStandardFPU fpu;
+  const StandardFPUScope fpu;
   bool result = false;
   try {
     ScriptManager->BeginCompile();
@@ -442,7 +411,7 @@ bool TMEScriptToolForm::RunScript(bool Execute, bool SaveUndo) {
       // host plays on meanwhile.
       TScriptWorkSample work(*EditorSample);
       ScriptSample_ = TPaxPointer::To(&work.Sample());
-      const TStandardFPU fpu;
+      const StandardFPUScope fpu;
       BindBuiltinFunctions(*ScriptManager);
       BindWavFunctions(*ScriptManager);
       BindToolNames();

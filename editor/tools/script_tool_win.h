@@ -100,8 +100,6 @@ class TMEScriptToolForm : public TMEBaseModalForm {
   class TBusyScope;
   void SetUpScriptPanel();
   void SetUpVarsPanel();
-  void SetUpButton(TQuickBtn& Button, TWinControl& Parent, std::string_view Caption, int X, int Y, int Width,
-                   int Height);
   void RegisterToolNames();
   void BindToolNames();
   void SetDebugColor(TColor Color);
@@ -114,6 +112,8 @@ class TMEScriptToolForm : public TMEBaseModalForm {
 
   std::array<TCircleWheel*, 3> Wheels_;
   std::array<TEdit*, 3> Edits_;
+  // The sunken frames around the variables' edits, as around the fields of the other dialogs.
+  std::array<TQuickBevel, 3> EditFrames_;
   // What the script's "EditorSample" holds while it runs: the copy it works on.
   TPaxPointer ScriptSample_;
   bool Busy_ = false;

@@ -15,7 +15,11 @@ constexpr char LabelFont[] = "Arial";
 constexpr int LabelFontHeight = -10;
 constexpr int LabelWidthExtra = 16;
 constexpr int CheckBoxHeight = 16;
-constexpr int CheckSpacing = 2;
+constexpr TColor ButtonFace = 0x7D786F;
+constexpr TColor ButtonText = 0xE9E5DE;
+constexpr int ButtonFontHeight = -9;
+// Between the box and its caption, which follows the box whatever the control's width.
+constexpr int CheckSpacing = ToolCheckBoxInset;
 
 }  // namespace
 
@@ -49,7 +53,8 @@ void SetUpToolWheel(TCircleWheel& Wheel, TQuickLabel& Label, TWinControl& Parent
   Label.Font().SetName(LabelFont);
   Label.Font().SetHeight(LabelFontHeight);
   Label.Font().SetColor(LabelColor);
-  Label.SetOptions(loTransparent | loNoClicks | loShowDisabled);
+  // Plain text: an engraved caption this small blurs.
+  Label.SetOptions(loTransparent | loNoClicks);
   Label.SetAlignment(taCenter);
   Label.SetBounds(X - LabelWidthExtra / 2, Y + ToolWheelHeight, ToolWheelWidth + LabelWidthExtra,
                   ToolLabelHeight);
@@ -72,6 +77,23 @@ void SetUpToolPanel(TQuickPanel& Panel, TWinControl& Parent, std::string_view Ca
   Panel.SetCaption(Caption);
 }
 
+void SetUpToolButton(TQuickBtn& Button, TWinControl& Parent, std::string_view Caption, int X, int Y,
+                     int Width, int Height) {
+  Button.SetParent(&Parent);
+  Button.SetBounds(X, Y, Width, Height);
+  Button.SetColor(ButtonFace);
+  Button.SetParentFont(false);
+  Button.Font().SetName(LabelFont);
+  Button.Font().SetHeight(ButtonFontHeight);
+  Button.Font().SetStyle(fsBold);
+  Button.Font().SetColor(ButtonText);
+  Button.SetOptions(tbShowPressed | tbBorder);
+  Button.SetStyle(FS_VekFlat2);
+  Button.StayDown = false;
+  Button.SetCursor(crHandPoint);
+  Button.SetCaption(Caption);
+}
+
 void SetUpToolCheckBox(TQuickCheckBox& Box, TWinControl& Parent, std::string_view Name,
                        std::string_view Caption, bool Checked, int X, int Y, int Width) {
   Box.SetName(std::string(Name));
@@ -81,7 +103,7 @@ void SetUpToolCheckBox(TQuickCheckBox& Box, TWinControl& Parent, std::string_vie
   Box.SetStyle(FS_Transparent);
   Box.SetOptions(tbHasDownGlyph | tbHasDisabledGlyph | tbTransparent);
   Box.SetGlyph(&MEResModule().CheckBoxIL.Glyph());
-  Box.SetTextAlign(ttaRight);
+  Box.SetTextAlign(ttaBitmapRight);
   Box.SetSpacing(CheckSpacing);
   Box.SetParentFont(false);
   Box.Font().SetName(LabelFont);

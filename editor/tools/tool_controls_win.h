@@ -1,5 +1,6 @@
 // The controls that the tool dialogs share, set up from rows of data: the tool wheels with their
-// artwork and labels, captioned option panels and check boxes. User-interface thread only.
+// artwork and labels, captioned option panels, push buttons and check boxes. User-interface thread
+// only.
 #pragma once
 
 #include <span>
@@ -16,6 +17,8 @@ namespace orv {
 inline constexpr int ToolWheelWidth = 32;
 inline constexpr int ToolWheelHeight = 28;
 inline constexpr int ToolLabelHeight = 13;
+// How far a check box's box lies inside the control, and its caption beyond the box.
+inline constexpr int ToolCheckBoxInset = 4;
 
 struct TToolWheelSpec {
   std::string_view Name;
@@ -37,7 +40,10 @@ void SetUpToolWheel(TCircleWheel& Wheel, TQuickLabel& Label, TWinControl& Parent
 // A captioned panel of the tool dialogs at these bounds of Parent.
 void SetUpToolPanel(TQuickPanel& Panel, TWinControl& Parent, std::string_view Caption, int X, int Y,
                     int Width, int Height);
-// A check box with the shared artwork and Caption beside it.
+// A push button with the look of the dialogs' accept button, at these bounds of Parent.
+void SetUpToolButton(TQuickBtn& Button, TWinControl& Parent, std::string_view Caption, int X, int Y,
+                     int Width, int Height);
+// A check box with the shared artwork and Caption just after it; Width leaves room for the caption.
 void SetUpToolCheckBox(TQuickCheckBox& Box, TWinControl& Parent, std::string_view Name,
                        std::string_view Caption, bool Checked, int X, int Y, int Width);
 

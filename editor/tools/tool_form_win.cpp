@@ -4,6 +4,7 @@
 
 #include "audio/base/colors.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/tools/tool_controls_win.h"
 #include "platform/forms/application.h"
 #include "platform/forms/system_colors.h"
 #include "platform/forms/win_text.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr char FormFont[] = "MS Sans Serif";
 constexpr char CaptionFont[] = "Arial";
 constexpr int FontHeight = -11;
-constexpr int OkFontHeight = -9;
 constexpr TColor CaptionColor = 0x6D685F;
 constexpr TColor CaptionTextActive = 0xD9D5CE;
 constexpr TColor CaptionTextInactive = 0xA09B92;
@@ -27,8 +27,6 @@ constexpr int CaptionRightGap = 16;
 constexpr int CloseWidth = 12;
 constexpr int OkWidth = 56;
 constexpr int OkHeight = 28;
-constexpr TColor OkFace = 0x7D786F;
-constexpr TColor OkText = 0xE9E5DE;
 constexpr TColor OuterFrame = 0x3D382F;
 constexpr int BevelFactor = 86;
 constexpr TRect FormBorder{4, 2, 4, 4};
@@ -104,18 +102,7 @@ TMEBaseModalForm::TMEBaseModalForm(std::string_view FormName, std::string_view C
   MainBox.SetStyle(psSunken);
   MainBox.SetColor(ToolMainBoxColor);
 
-  OkBtn.SetParent(this);
-  OkBtn.SetBounds(0, 0, OkWidth, OkHeight);
-  OkBtn.SetColor(OkFace);
-  OkBtn.SetParentFont(false);
-  OkBtn.Font().SetName(CaptionFont);
-  OkBtn.Font().SetHeight(OkFontHeight);
-  OkBtn.Font().SetStyle(fsBold);
-  OkBtn.Font().SetColor(OkText);
-  OkBtn.SetOptions(tbShowPressed | tbBorder);
-  OkBtn.SetStyle(FS_VekFlat2);
-  OkBtn.SetCaption("Accept");
-  OkBtn.SetCursor(crHandPoint);
+  SetUpToolButton(OkBtn, *this, "Accept", 0, 0, OkWidth, OkHeight);
   OkBtn.SetSysCommand(TSysCommand::scModalOk);
 
   for (TControl* control : {static_cast<TControl*>(&NewCaption), static_cast<TControl*>(&CloseBtn),

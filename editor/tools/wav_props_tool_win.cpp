@@ -171,12 +171,13 @@ void TMEWAVPropForm::BuildControls() {
   TempoEdit.SetHint("|If you know the tempo");
   SetButton(RoundTempoBtn, TempoPanel, "Round", "", RoundX, Row1, RoundW);
   SetButton(TempoLimitBtn, TempoPanel, "Limit", "", RoundX + RoundW + 4, Row1,
-            SideButtonX - RoundX - RoundW - 12);
+            SideButtonX - RoundX - RoundW - 8);
   SetLabel(BeatLengthLabel, TempoPanel, "Length (beats)", LabelX, Row2);
   SetField(NumBeatsEdit, Frames[4], TempoPanel, FieldX, Row2, FieldW, RowH);
   NumBeatsEdit.SetHint("|If you know the length");
   SetButton(RoundNumBeatsBtn, TempoPanel, "Round", "", RoundX, Row2, RoundW);
-  SetUpToolCheckBox(TempoSyncBox, TempoPanel, "TempoSyncBox", "Tempo-sync", false, FieldX, Row3 + 1, 78);
+  SetUpToolCheckBox(TempoSyncBox, TempoPanel, "TempoSyncBox", "Tempo-sync", false, FieldX - ToolCheckBoxInset,
+                    Row3 + 1, 84);
   TempoSyncBox.SetHint("|Check for rhythmic content");
   SetButton(BPMDefBtn, TempoPanel, "Default", "|Default (project's) tempo", SideButtonX, Row1, SideButtonW);
   SetButton(BPMQuickBtn, TempoPanel, "Quick guess", "|Quick length-based estimation (for short loops)",
@@ -195,7 +196,7 @@ void TMEWAVPropForm::BuildControls() {
   SetField(SmpRateEdit, Frames[5], FormatPanel, FieldX, Row2 + 2, FieldW, RowH);
   SetButton(SmpRateSetBtn, FormatPanel, "Set", "", RoundX, Row2 + 2, RoundW);
   SetUpToolCheckBox(ResampleBox, FormatPanel, "ResampleBox", "Resample", true, RoundX + RoundW + 10, Row2 + 3,
-                    72);
+                    76);
 
   TempoEdit.OnChange = [this](TObject&) {
     if (!Echo_) UpdateBeatsFromTempo();
