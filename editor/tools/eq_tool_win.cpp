@@ -160,15 +160,7 @@ void TMEEQToolForm::SetUpOptions() {
   SmoothBox.SetHint("|Smooth up final envelope to reduce ringing");
 
   // The look of the accept button, a size smaller.
-  ResetBtn.SetParent(&OptionsPanel);
-  ResetBtn.SetBounds(ResetLeft, ResetTop, ResetWidth, ResetHeight);
-  ResetBtn.SetColor(OkBtn.Color());
-  ResetBtn.SetParentFont(false);
-  ResetBtn.Font().Assign(OkBtn.Font());
-  ResetBtn.SetOptions(OkBtn.Options());
-  ResetBtn.SetStyle(OkBtn.Style());
-  ResetBtn.SetCursor(crHandPoint);
-  ResetBtn.SetCaption("Reset");
+  SetUpToolButton(ResetBtn, OptionsPanel, "Reset", ResetLeft, ResetTop, ResetWidth, ResetHeight);
   ResetBtn.SetSysCommand(TSysCommand::scNone);
   ResetBtn.OnClick = [this](TObject&) { ResetBtnClick(); };
   ResetBtn.Loaded();

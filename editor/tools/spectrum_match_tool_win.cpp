@@ -131,17 +131,10 @@ TMESpecMatchToolForm::TMESpecMatchToolForm()
 
 void TMESpecMatchToolForm::SetUpButton(TSysBtn& Button, std::string_view Caption, std::string_view Hint,
                                        TColor Face, int X) {
-  // The look of the accept button.
-  Button.SetParent(this);
-  Button.SetBounds(X, ButtonTop, ButtonWidth, ButtonHeight);
+  // The look of the accept button in the button's own colour.
+  SetUpToolButton(Button, *this, Caption, X, ButtonTop, ButtonWidth, ButtonHeight);
   Button.SetColor(Face);
-  Button.SetParentFont(false);
-  Button.Font().Assign(OkBtn.Font());
-  Button.SetOptions(OkBtn.Options());
-  Button.SetStyle(OkBtn.Style());
   Button.SetBorderStyle(bsBlack);
-  Button.SetCursor(crHandPoint);
-  Button.SetCaption(Caption);
   Button.SetHint(std::string(Hint));
   Button.Loaded();
 }

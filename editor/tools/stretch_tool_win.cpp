@@ -111,19 +111,12 @@ void SetUpFieldLabel(TQuickLabel& Label, TWinControl& Parent, std::string_view C
   Label.SetEnabled(false);
 }
 
+// The look of the accept button in Face, with its text FontHeight high.
 void SetUpButton(TQuickBtn& Button, TWinControl& Parent, std::string_view Caption, TColor Face,
                  int FontHeight, int X, int Y, int W, int H) {
-  Button.SetParent(&Parent);
+  SetUpToolButton(Button, Parent, Caption, X, Y, W, H);
   Button.SetColor(Face);
-  Button.SetParentFont(false);
-  Button.Font().SetName(LabelFont);
   Button.Font().SetHeight(FontHeight);
-  Button.Font().SetColor(TextColor);
-  Button.SetStyle(FS_VekFlat2);
-  Button.SetOptions(tbShowPressed | tbBorder);
-  Button.SetCaption(Caption);
-  Button.SetCursor(crHandPoint);
-  Button.SetBounds(X, Y, W, H);
 }
 
 }  // namespace

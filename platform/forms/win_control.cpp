@@ -17,6 +17,7 @@ namespace orv {
 namespace {
 
 constexpr const wchar_t* ControlProperty = L"OrvFormsControl";
+constexpr char32_t EscapeChar = 27;
 
 // The control whose window is being made: messages that arrive before CreateWindowEx returns (some
 // even before WM_NCCREATE) find it here.
@@ -675,7 +676,8 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
   }
   KeyPress(key);
   if (key == 0) return true;
-  if (Message.Msg == WM_SYSCHAR || !WantsChars()) {
+  // Escape is no character a text field types: it reaches the form's cancel button from there too.
+  if (Message.Msg == WM_SYSCHAR || !WantsChars() || key == EscapeChar) {
     if (KeyRoot(*this).DialogChar(key)) return true;
   }
   Message.WParam = key;

@@ -6,6 +6,7 @@
 
 #include "forms_test_support.h"
 #include "platform/forms/custom_control.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/form.h"
 #include "platform/forms/graphic_control.h"
 #include "platform/forms/menus.h"
@@ -63,6 +64,19 @@ class TAccelButton : public TGraphicControl {
  protected:
   bool DialogChar(char32_t Key) override {
     if (!IsAccel(Key, Caption())) return false;
+    ++Clicks;
+    return true;
+  }
+};
+
+// A close button: it answers Escape.
+class TEscapeButton : public TGraphicControl {
+ public:
+  int Clicks = 0;
+
+ protected:
+  bool DialogChar(char32_t Key) override {
+    if (Key != 27) return false;
     ++Clicks;
     return true;
   }
@@ -159,6 +173,23 @@ TEST_F(KeyboardTest, UntypedCharactersReachAcceleratorsOfTheForm) {
   Type({'R'});
   Type({'Z'});
   EXPECT_EQ(Accel.Clicks, 1);
+}
+
+// A text field keeps the characters it types, but Escape still closes the form.
+TEST_F(KeyboardTest, EscapeInATextFieldReachesTheFormsCloseButton) {
+  TEdit edit;
+  edit.SetBounds(10, 70, 100, 20);
+  edit.SetParent(&Form);
+  TEscapeButton close;
+  close.SetBounds(120, 70, 20, 20);
+  close.SetParent(&Form);
+  Accel.SetParent(nullptr);
+  test::Pump();
+  edit.SetFocus();
+  Type({'R'});
+  Type({VK_ESCAPE});
+  EXPECT_EQ(close.Clicks, 1);
+  EXPECT_EQ(edit.Text(), "r");
 }
 
 }  // namespace
