@@ -94,8 +94,8 @@ TFnvResult ParseBody(std::span<const std::uint8_t> Body, int Count, int Version,
     // The narrowed Value too: a float64 beyond the single range becomes infinite.
     if (!std::isfinite(time) || !std::isfinite(point.Value) || !std::isfinite(point.Tension))
       return TFnvResult::BadNumber;
+    // An Arp value of its own is kept as stored: nothing here evaluates it.
     if (!(Options & eoArp)) point.Arp = paNone;
-    if (point.Arp > paNext) return TFnvResult::BadMarker;
     // The deletion mark would make the next packing drop the point, the first and last ones too.
     if (point.Curve == pcDeleted) return TFnvResult::BadMarker;
   }

@@ -143,6 +143,8 @@ int StreamConvert(const TAudioSource& source, const TWaveFormatEx* dstFmt, bool 
   for (;;) {
     const std::uint32_t count = std::min<std::uint32_t>(ConvertChunkBytes, sourceSize - position);
     std::memcpy(input.data(), sourceBytes + position, count);
+    // The first call opens the stream and the last, shorter one asks the codec to flush what it
+    // still holds: a codec that saw the end on its first call would drop its tail.
     unsigned flags = count == ConvertChunkBytes ? ccBlockAlign : ccEnd;
     if (first) flags |= ccStart;
     first = false;

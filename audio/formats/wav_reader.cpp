@@ -427,7 +427,7 @@ void TParseWAV::AcidChunk(std::span<const std::uint8_t> body) {
   } else if (beats > 0) {
     Target_.SetTempoFromBeats(beats);
   }
-  if (WAVLoadOptions.ReadAcidLoop) Target_.TempoSync = !(flags & AcidOneShot);
+  Target_.TempoSync = WAVLoadOptions.ReadAcidLoop && !(flags & AcidOneShot);
 }
 
 void TParseWAV::StrcChunk(std::span<const std::uint8_t> body) {

@@ -32,7 +32,11 @@ void TWAVSample::ShiftPositions(int pos, int count) {
     if (region.Start >= pos) region.Start = region.Start >= cut ? moved(region.Start) : -1;
     if (!region.IsMarker() && region.End >= pos) region.End = region.End >= cut ? moved(region.End) : pos;
   };
+  const bool looped = Loop.Start >= 0;
   shift(Loop);
+  // A loop whose start was cut goes whole: a stale end left behind would still read as a loop
+  // ending at the last frame.
+  if (looped && Loop.Start < 0) InitRegion(Loop);
   for (TWAVRegion& region : Regions) shift(region);
 }
 

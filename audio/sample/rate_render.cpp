@@ -16,7 +16,7 @@ class TResamplerRateRenderer final : public TRateRenderer {
  public:
   TResamplerRateRenderer(const TWAVSample& sample, int quality, double ratio) {
     Resampler_.SetQuality(quality);
-    const bool looping = sample.LoopOn && sample.Loop.End == sample.Length() - 1;
+    const bool looping = sample.LoopOn && sample.Loop.Start >= 0 && sample.Loop.End == sample.Length() - 1;
     Resampler_.SetSource(sample, looping, 0, WholeRange, WholeRange, WholeRange);
     Resampler_.SetRatio(ratio);
     Resampler_.SetBlockSize(RateRenderBlock);

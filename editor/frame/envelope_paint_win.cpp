@@ -190,7 +190,8 @@ void TEditorViewPainter::DrawPointFlags(TPass& P, const TCustomMEnvelope& Env, i
   if (Env.SustainLoopStart == I) images[static_cast<std::size_t>(n++)] = FlagLoopStart;
   if (Env.SustainLoopEnd == I) images[static_cast<std::size_t>(n++)] = FlagLoopEnd;
   const int arp = Env.Points[static_cast<std::size_t>(I)].Arp;
-  if (arp > 0) images[static_cast<std::size_t>(n++)] = FlagArpBase + arp;
+  // A stored Arp value without a flag of its own shows none.
+  if (arp > paNone && arp <= paNext) images[static_cast<std::size_t>(n++)] = FlagArpBase + arp;
   if (n == 0) return;
   const int top = P.H - FlagHeight;
   const auto draw = [&](int slot, int image) {

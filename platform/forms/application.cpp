@@ -11,6 +11,7 @@
 #include "platform/forms/timer.h"
 #include "platform/forms/win_control.h"
 #include "platform/forms/win_text.h"
+#include "platform/os/message_box.h"
 
 namespace orv {
 namespace {
@@ -212,6 +213,11 @@ void TApplication::HandleException(TObject* Sender) noexcept {
   } catch (...) {
     report(std::runtime_error("Unknown error"));
   }
+}
+
+void TApplication::SetHandle(HWND Value) {
+  Handle_ = Value;
+  SetMessageBoxOwner(Value);
 }
 
 int TApplication::MessageBox(std::string_view Text, std::string_view Caption, UINT Flags) {

@@ -33,7 +33,8 @@ class TApplication : public TObject {
  public:
   // The window that owns the program's forms and message boxes (the host's main window), or 0.
   HWND Handle() const { return Handle_; }
-  void SetHandle(HWND Value) { Handle_ = Value; }
+  // The boxes of `MsgBox` and `DebugMsg` fall back to it as these do.
+  void SetHandle(HWND Value);
   // The module whose window classes and resources the layer uses: the library itself.
   HINSTANCE Instance() const;
 

@@ -1,5 +1,6 @@
-// Message boxes owned by the application's window. User-interface thread; the owner is process-wide.
-// Outside Windows no box is shown and the result is 0.
+// Message boxes owned as the application's own boxes are: by the active window of the calling
+// thread, else by the owner set here (the application's window). User-interface thread; the owner is
+// process-wide. Outside Windows no box is shown and the result is 0.
 #pragma once
 
 #include <string>
@@ -7,7 +8,8 @@
 
 namespace orv {
 
-// The window that owns the boxes (null: none); set by the plug-in when its window exists.
+// The window that owns the boxes when no window of the thread is active (null: none); the
+// application sets its window, a dialog that must keep its boxes may set itself for a while.
 void SetMessageBoxOwner(void* window);
 void* MessageBoxOwner();
 

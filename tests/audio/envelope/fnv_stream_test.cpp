@@ -209,6 +209,13 @@ TEST(FnvStream, OptionsDecideWhatSurvivesALoad) {
     EXPECT_EQ(e.SustainLoopStart, c.start);
     EXPECT_EQ(e.SustainLoopEnd, c.end);
   }
+  // An Arp value this system does not know is kept and written back as it was stored.
+  const Bytes unknownArp =
+      Le{}.i32(EnvKindBase).i32(2).i32(2).point(0, 0, 0).point(1, 1, 0, 0, 9).settings(0, -1, -1, -1, -1).b;
+  TCustomMEnvelope kept;
+  ASSERT_EQ(Load(kept, unknownArp), TFnvResult::Ok);
+  EXPECT_EQ(kept.Points[1].Arp, 9);
+  EXPECT_EQ(Saved(kept), unknownArp);
   TMMap map;  // no options: markers far off the points are dropped, not refused
   ASSERT_EQ(Load(map, Le{}.i32(EnvKindMap).i32(2).i32(1).point(0, 1, 0).settings(0, -1, 7, 50, 90).b),
             TFnvResult::Ok);
@@ -222,13 +229,13 @@ TEST(FnvStream, DamagedStreamsAreRefusedAndChangeNothing) {
   const auto two = [](double delta, double value, float tension) {
     return Le{}.i32(EnvKindBase).i32(2).i32(2).point(0, 0, 0).point(delta, value, tension);
   };
-  const auto markers = [](int decay, int start, int end, std::uint8_t arp = 0) {
+  const auto markers = [](int decay, int start, int end) {
     return Le{}
         .i32(EnvKindBase)
         .i32(2)
         .i32(2)
         .point(0, 0, 0)
-        .point(1, 1, 0, 0, arp)
+        .point(1, 1, 0)
         .settings(0, -1, decay, start, end);
   };
   const struct {
@@ -262,7 +269,6 @@ TEST(FnvStream, DamagedStreamsAreRefusedAndChangeNothing) {
       {"marker below -1", markers(-2, -1, -1).b, TFnvResult::BadMarker},
       {"loop start at its end", markers(-1, 1, 1).b, TFnvResult::BadMarker},
       {"loop start without an end", markers(-1, 0, -1).b, TFnvResult::BadMarker},
-      {"unknown Arp", markers(-1, -1, -1, 4).b, TFnvResult::BadMarker},
       {"curve is the deletion mark",
        Le{}.i32(EnvKindBase)
            .i32(2)

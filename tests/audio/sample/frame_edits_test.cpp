@@ -57,6 +57,7 @@ TEST(FrameEdits, RemovingDropsWhatLostItsStartAndCutsEnds) {
   EXPECT_EQ(s->Regions[0].End, 10);
   EXPECT_EQ(s->Regions[1].Start, 20);
   EXPECT_EQ(s->Loop.Start, -1);
+  EXPECT_EQ(s->Loop.End, MarkerEnd);  // the whole loop goes, not only its start
 }
 
 TEST(FrameEdits, EmptyOrReversedRangesChangeNothing) {

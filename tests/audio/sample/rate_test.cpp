@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -70,6 +71,23 @@ TEST(Rate, LoopingSampleIsReadAcrossItsLoop) {
   s->Resample(1, 2.0);
   ASSERT_EQ(s->Length(), 8);
   EXPECT_FLOAT_EQ(s->Values<float>()[7], -0.5f);  // halfway between the last frame and the first
+}
+
+TEST(Rate, SampleWithoutALoopStartIsNotReadAsLooping) {
+  // Loud first half, silent second half: nothing of the loud start may wrap into the end.
+  std::vector<float> values(100, 0.0f);
+  std::fill(values.begin(), values.begin() + 50, 1.0f);
+  auto cut = MakeSample<float>(1, values);
+  cut->SetLoop(10, 99);
+  cut->DeleteRange(5, 20, false);  // the frames holding the loop's start
+  auto endOnly = MakeSample<float>(1, values);
+  endOnly->SetLoop(-1, 99);
+  for (TWAVSample* s : {cut.get(), endOnly.get()}) {
+    const int length = s->Length();
+    s->Resample(6, 2.0);
+    ASSERT_EQ(s->Length(), 2 * length);
+    EXPECT_NEAR(s->Values<float>()[2 * length - 1], 0.0f, 0.01f) << length;
+  }
 }
 
 TEST(Rate, RefusedResamplingLeavesTheSampleAsItWas) {

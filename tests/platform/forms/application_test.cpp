@@ -8,6 +8,7 @@
 #include "forms_test_support.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"
+#include "platform/os/message_box.h"
 
 namespace orv {
 namespace {
@@ -94,6 +95,17 @@ TEST(Application, ShutdownUnregistersTheWindowClasses) {
   TForm again;
   EXPECT_TRUE(again.Handle() != nullptr);
   EXPECT_TRUE(GetClassInfoExW(instance, name.c_str(), &info));
+}
+
+TEST(Application, ItsWindowOwnsTheMessageBoxesOfTheWholeLibrary) {
+  // Error boxes raised far from any form (a failed save, a wrong curve) stay modal to the host.
+  const HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                    nullptr, nullptr, nullptr);
+  Application().SetHandle(host);
+  EXPECT_EQ(MessageBoxOwner(), host);
+  Application().SetHandle(nullptr);
+  EXPECT_EQ(MessageBoxOwner(), nullptr);
+  DestroyWindow(host);
 }
 
 TEST(Application, HintsSplitAtTheFirstBar) {

@@ -58,5 +58,27 @@ TEST(MsgBox, ShowsTheTextUnderTheCaptionOwnedByTheApplicationWindow) {
   DestroyWindow(owner);
 }
 
+TEST(MsgBox, TheActiveWindowOfTheThreadOwnsTheBox) {
+  // An editor window the user works in keeps its boxes above it, whatever the application's window.
+  const HWND fallback = CreateWindowExW(0, L"STATIC", L"application", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                        nullptr, nullptr, nullptr, nullptr);
+  const HWND editor = CreateWindowExW(0, L"STATIC", L"editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                      200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(fallback, nullptr);
+  ASSERT_NE(editor, nullptr);
+  SetActiveWindow(editor);
+  ASSERT_EQ(GetActiveWindow(), editor);
+  SetMessageBoxOwner(fallback);
+  TSeenBox seen;
+  std::thread closer = CloseBox(L"Debug", seen);
+  DebugMsg("Wrong EQ length.");
+  closer.join();
+  EXPECT_EQ(seen.Text, L"Wrong EQ length.");
+  EXPECT_EQ(seen.Owner, editor);
+  SetMessageBoxOwner(nullptr);
+  DestroyWindow(editor);
+  DestroyWindow(fallback);
+}
+
 }  // namespace
 }  // namespace orv
