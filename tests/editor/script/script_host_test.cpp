@@ -2,6 +2,7 @@
 // fail with an error text, and the documented examples.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,6 +108,20 @@ TEST_F(ScriptHost, FloatToStrWritesFifteenSignificantDigits) {
                {2.0L / 3 * 1e20L, "6.66666666666667E19"},
                {0.1L + 0.2L, "0.3"}};
   for (const auto& c : cases) EXPECT_EQ(FloatToStrGeneral(c.Value), c.Text) << static_cast<double>(c.Value);
+
+  // The same under a locale with a decimal comma, as a host may set for the whole process.
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "German"})
+    if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',') {
+      comma = true;
+      break;
+    }
+  std::vector<std::string> texts;
+  for (const auto& c : cases) texts.push_back(FloatToStrGeneral(c.Value));
+  std::setlocale(LC_NUMERIC, before.c_str());
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma here";
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], cases[i].Text);
 }
 
 TEST_F(ScriptHost, SampleRoutinesClampFramesAndIgnoreMissingChannels) {
