@@ -1,7 +1,6 @@
 // Playback of the edited sample into the mix, scrubbing, metering and the idle tick's play cursor.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "audio/dsp/kernels.h"
 #include "audio/dsp/mix_rate.h"
 #include "editor/frame/vol_map.h"
+#include "plugin/decimal_text.h"
 #include "plugin/mix_lock_scope.h"
 #include "plugin/test_plug.h"
 
@@ -37,13 +37,6 @@ constexpr float LevelFloor = -10;
 // Above this many pixels per second autoscroll centres the cursor, else it pages.
 constexpr int CenterPixelsPerSecond = 128;
 constexpr double OneSecondMs = 1000;
-
-// A speed as the hint shows it: fixed, one decimal.
-std::string OneDecimal(double Value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", Value);
-  return text;
-}
 
 }  // namespace
 
@@ -184,12 +177,13 @@ void TTestPlug::SetScrubSpeed(double NewSpeed, bool Start) {
     SendHint("Paused");
   } else {
     SendHint(std::string(NewSpeed < 0 ? hint::ScrubBackward : hint::ScrubForward) +
-             OneDecimal(std::abs(NewSpeed)) + " x");
+             OneDecimalText(std::abs(NewSpeed)) + " x");
   }
 }
 
 void TTestPlug::DoIdle() {
   TMEnvEditorCore& editor = Editor();
+  SyncRecThreshold();
   double position = 0;
   float peak = 0;
   {
