@@ -12,7 +12,6 @@
 #include "editor/frame/editor_settings.h"
 #include "platform/forms/application.h"
 #include "plugin/mix_lock_scope.h"
-#include "plugin/plain_editor_link.h"
 #include "plugin/plug_info.h"
 #include "plugin/plug_instances.h"
 #include "plugin/plug_module.h"
@@ -57,7 +56,7 @@ TTestPlug::TTestPlug(TPlugWord Tag_, TPellixPlugHost& Host, const TLinkFactory& 
   // folders and undo files beside the library; an object linked into a program has no library folder.
   SetPlugRegKey(SettingsKey);
   if (!ModuleFolder().empty()) SetDataFolder(ModuleFolder() + DataFolderName);
-  Link_ = Link ? Link(*this) : std::make_unique<TPlainEditorLink>(*this);
+  Link_ = Link(*this);
   for (int i = 0; i < PlugNumParams; ++i) ParamValues[static_cast<std::size_t>(i)] = Link_->ParamValue(i);
   ProcessAllParams();
 
@@ -69,7 +68,7 @@ TTestPlug::TTestPlug(TPlugWord Tag_, TPellixPlugHost& Host, const TLinkFactory& 
     return EditorDispatcher(ID, Value);
   };
   Link_->LoadSettings();
-  NoiseThreshold_.store(editor.GetNoiseThreshold(), std::memory_order_relaxed);
+  SyncRecThreshold();
   editor.AttachSample(&Sample);
 
   TempoLibraryPath = HostFolder() + EngineFile;
