@@ -184,11 +184,12 @@ void TTestPlug::SetScrubSpeed(double NewSpeed, bool Start) {
 void TTestPlug::DoIdle() {
   TMEnvEditorCore& editor = Editor();
   SyncRecThreshold();
-  double position = 0;
+  double position = 0, speed = 0;
   float peak = 0;
   {
     const TMixLockScope lock(Host());
     position = PlayPos;
+    speed = Speed;
     peak = OutPeak;
     OutPeak = 0;
   }
@@ -196,7 +197,7 @@ void TTestPlug::DoIdle() {
   if (Metering) {
     Link_->ShowPeaks(PeakHoldL.exchange(-1), PeakHoldR.exchange(-1));
   }
-  const int weight = std::clamp(Round((std::abs(Speed) - 1) * CursorColorWeight), 0, CursorMaxWeight);
+  const int weight = std::clamp(Round((std::abs(speed) - 1) * CursorColorWeight), 0, CursorMaxWeight);
   TColor color = BlendColors(CursorFarColor, CursorNormalColor, weight);
   const double p = std::min(peak, 1.0f);
   const auto level = static_cast<float>(1 - LevelScale * (std::pow(LevelBase, 1 - p) - 1));

@@ -28,6 +28,8 @@ constexpr const char* RexFile = "REX Shared Library.dll";
 constexpr const char* DataFolderName = "Data\\";
 constexpr const char* SettingsKey = "Software\\Quorvex\\Shared\\Plugins\\Orvane";
 constexpr int ResamplerQuality = 3;
+// The longest text `GetName` writes, with its zero.
+constexpr std::size_t HostNameBytes = 32;
 
 // What the render's timings are in milliseconds.
 constexpr unsigned RecPostMs = 200;
@@ -210,7 +212,8 @@ int TTestPlug::DoProcessParam(int Index, int Value, int Flags) {
 
 void TTestPlug::DoGetName(int Section, int Index, int, char* Name) {
   if (Section != 0 || !Name || Index < 0 || Index >= PlugNumParams) return;
-  const std::string hint = Link_->ParamHint(Index);
+  // The host passes no length: its buffer is known to take the parameters' hints, all below this.
+  const std::string hint = Link_->ParamHint(Index).substr(0, HostNameBytes - 1);
   std::memcpy(Name, hint.c_str(), hint.size() + 1);
 }
 

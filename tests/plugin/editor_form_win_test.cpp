@@ -334,13 +334,18 @@ TEST_F(EditorFormTest, TheHostsLoadRequestLoadsAsTheFileMenuDoesWithUndo) {
   std::filesystem::remove(file);
 }
 
-// The logo lights up when a host shows the editor and follows the focus the host reports.
-TEST_F(EditorFormTest, TheLogoLightsWhileTheEditorHasTheFocus) {
+// The logo lights up when a host shows the editor and follows the focus the host reports; the host
+// keeps the panel's window, shown in its own or back in the editor's form.
+TEST_F(EditorFormTest, TheHostsShowAndFocusReachThePanelAndTheLogo) {
   EXPECT_TRUE(Form->LogoBtn.FXOn);
   Plug->Dispatcher(PD_SetFocus, 0, 0);
   EXPECT_FALSE(Form->LogoBtn.FXOn);
   Plug->Dispatcher(PD_SetFocus, 0, 1);
   EXPECT_TRUE(Form->LogoBtn.FXOn);
+  for (const HWND parent : {HWND{}, Host->Handle()}) {
+    Plug->Dispatcher(PD_ShowEditor, 0, reinterpret_cast<TPlugWord>(parent));
+    EXPECT_EQ(Plug->EditorHandle, Panel());
+  }
 }
 
 // Down held while playing selects from where it was pressed; when playback stops before the key comes
