@@ -122,6 +122,8 @@ void TSynthEditorForm::PlaceControls() {
   // The info labels keep the widths of the table; the info line fills them.
   for (TQuickLabel* label : {&SmpRateLabel, &FormatLabel, &NumChansLabel, &NameLabel, &SelLabel})
     label->SetOptions((label->Options() & ~loAutoSize) | loTransparent);
+  // The four toggles under the logo keep to the right edge with the logo and the meter, so that a
+  // wider panel does not leave them behind.
   // clang-format off
   const TPlacement rows[] = {
       {&SynthPanel, this, 0, 0, SynthDesignWidth, SynthDesignHeight, all, alNone, 0, "SynthPanel"},
