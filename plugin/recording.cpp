@@ -142,7 +142,7 @@ void TTestPlug::SetMaxMinutes(int Minutes) {
   MaxMinutes.store(std::max(Minutes, 0), std::memory_order_relaxed);
 }
 
-// Above 1 is a threshold for float data that peaks higher, as "Acquire noise threshold" may set.
+// Values above 1 stay: float data may peak higher, and "Acquire noise threshold" may set one.
 void TTestPlug::SetNoiseThreshold(float Level) {
   Editor().SetNoiseThreshold(std::max(Level, 0.0f));
   SyncRecThreshold();
@@ -248,7 +248,7 @@ void TTestPlug::PasteTake() {
   const bool first = !TakeHasData;
   if (first) {
     TakeHasData = true;
-    // The take that saves it goes on.
+    // Its own undo step must not end the take.
     editor.SaveAudioUndo("recording", ufKeepRecording);
   }
   const TUpdateScope update(editor, true, MEUpdate_All, false);
