@@ -12,6 +12,7 @@
 #include "audio/sample/resampler.h"
 #include "bench.h"
 #include "editor/frame/vol_map.h"
+#include "plugin/editor_form.h"
 #include "plugin/plug_module.h"
 #include "plugin/test_plug.h"
 
@@ -87,7 +88,7 @@ bool Heard(const float* Out, int Frames) {
 int Run() {
   bench::Table table;
   BenchHost host;
-  TTestPlug plug(1, host);
+  TTestPlug plug(1, host, MakeSynthEditorForm);
   TPellixPlug& slots = plug;
   slots.Dispatcher(PD_SetSampleRate, 0, Rate);
   slots.Dispatcher(PD_SetMeterEnable, 0, 1);

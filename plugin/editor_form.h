@@ -99,7 +99,6 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
   std::array<TQuickBtn*, AllBtnCount> ShortcutBtns{};
   int AnimStep = -AnimWaitTicks;
   double SelAnchor = -1;
-  double SelAnchorEnd = -1;
   double ScrubSpeed = NoScrub;
 
   // ---- Handlers ---------------------------------------------------------------------------------
@@ -111,6 +110,7 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
   void StartReveal(int Wait, unsigned Interval);
   void CutoffWheelChange(TCustomSelector& Control);
   void LoopBtnClick();
+  // After the frame's own handler: the control that drops the menu shows its part of it.
   void WAVEditorWAVOptionsMenuPopup();
   // The level of a meter row, 0..1, growing exponentially from the bottom.
   float MeterYToLevel(int Y) const;
@@ -160,7 +160,6 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
   void RestorePanelSize();
   void SaveSettings();
   void MeterMouse(int Y, bool Down);
-  void PopupOptionsMenu(TQuickBtn& Button, TMenuItem* Root);
   // The frame's submenu that a control's menu shows, or null for the whole menu.
   TMenuItem* OptionsRootOf(const TComponent* Control) const;
   void SetSelectionBracketed(double Start, double End);

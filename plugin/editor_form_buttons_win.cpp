@@ -82,9 +82,6 @@ void TSynthEditorForm::WireShortcutButtons() {
   }
 
   UndoBtn.OnClick = [this](TObject&) { WAVEditor.Undo(); };
-  UndoBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
-    if (Button == mbRight) PopupOptionsMenu(UndoBtn, OptionsRootOf(&UndoBtn));
-  };
   // A click adds a marker at the cursor or removes the one there; the right button does so for a
   // region over the selection, and on the loop button for the loop.
   AddMarkerBtn.OnClick = [this](TObject&) { WAVEditor.AddRegion(AddMarkerKind, false, true); };

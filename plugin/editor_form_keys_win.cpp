@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "audio/base/float_math.h"
 #include "audio/dsp/levels.h"
 #include "platform/forms/application.h"
+#include "plugin/decimal_text.h"
 #include "plugin/editor_form.h"
 #include "plugin/res_module.h"
 
@@ -67,21 +68,26 @@ void TSynthEditorForm::WireEvents() {
     WAVEditor.SetVisMode(WAVEditor.GetVisMode() == vmSpectrum ? vmWaveform : vmSpectrum);
     ViewChanged();
   };
-  // The right button drops the display settings alone.
-  VisBtn.OnMouseDown = [this](TObject&, TMouseButton Button, TShiftState, int, int) {
-    if (Button != mbRight) return;
-    WAVEditorWAVOptionsMenuPopup();
-    PopupOptionsMenu(VisBtn, OptionsRootOf(&VisBtn));
-  };
 
-  // The menu buttons drop the frame's menu at their right edge, one pixel in and down.
+  // The frame's menu: its own handler brings the items up to date, then the control that drops it
+  // picks its part. The menu buttons drop it on the press, at their right edge one pixel in and down;
+  // the view and undo buttons with the right button.
+  TQuickPopupMenu& menu = WAVEditor.WAVOptionsMenu;
+  menu.OnPopup = [this, framePopup = menu.OnPopup](TObject& Sender) {
+    if (framePopup) framePopup(Sender);
+    WAVEditorWAVOptionsMenuPopup();
+  };
   for (int i = 0; i < MenuBtnCount; ++i) {
     TQuickBtn& button = *ShortcutBtns[static_cast<std::size_t>(i)];
-    button.OnClick = [this, &button](TObject&) {
-      WAVEditorWAVOptionsMenuPopup();
-      PopupOptionsMenu(button, OptionsRootOf(&button));
+    button.SetPopupMenu(&menu);
+    button.PopupButton = mbLeft;
+    button.BeforePopup = [](TObject&, TPoint& P) {
+      P.X -= 1;
+      P.Y += 1;
     };
   }
+  VisBtn.SetPopupMenu(&menu);
+  UndoBtn.SetPopupMenu(&menu);
   WireShortcutButtons();
 
   // The threshold follows the pointer while the meter holds the mouse.
@@ -184,12 +190,11 @@ void TSynthEditorForm::SynthPanelKeyDown(WORD& Key, TShiftState) {
 
 void TSynthEditorForm::SynthPanelKeyUp(WORD& Key, TShiftState) {
   if (Key == VK_DOWN && SelAnchor != -1) {
-    double end = 0;
+    // Stopped meanwhile, the selection runs to the last frame of the selection or, since key down
+    // cleared it, of the sample.
     int first = 0, last = 0;
-    if (PlugIn.IsPlaying())
-      end = WAVEditor.FrameToTime(PlugIn.GetPlayPos());
-    else if (WAVEditor.GetSelection(first, last))
-      end = WAVEditor.FrameToTime(last);
+    WAVEditor.GetSelection(first, last);
+    const double end = WAVEditor.FrameToTime(PlugIn.IsPlaying() ? PlugIn.GetPlayPos() : last);
     SetSelectionBracketed(std::min(SelAnchor, end), std::max(SelAnchor, end));
     SelAnchor = -1;
     WAVEditor.DoShowHint("");
@@ -212,10 +217,8 @@ float TSynthEditorForm::MeterYToLevel(int Y) const {
 
 void TSynthEditorForm::MeterMouse(int Y, bool Down) {
   const float level = MeterYToLevel(Y);
-  char text[64];
-  std::snprintf(text, sizeof text, "^^%d%% (%.1fdB)^Click to set noise threshold",
-                static_cast<int>(std::lround(level * 100)), static_cast<double>(GainToDB(level)));
-  PlugIn.SendHint(text);
+  PlugIn.SendHint("^^" + std::to_string(Round(level * 100.0)) + "% (" + OneDecimalText(GainToDB(level)) +
+                  "dB)^Click to set noise threshold");
   if (!Down) return;
   // The frame shows the threshold as a band over the waveform while it is being set.
   WAVEditor.SetViewNoise(true);
@@ -226,9 +229,8 @@ void TSynthEditorForm::SetMeterTiming(int TickMs) {
   // A full bar falls in half a second and peaks hold for two, counted in the host's ticks; before the
   // host names its tick the meter keeps the timing it was made with.
   if (TickMs > 0) {
-    MasterMeter.DecaySpeed =
-        static_cast<int>(std::lround(MasterMeter.Max * MeterFallPerSecond / 1000.0 * TickMs));
-    MasterMeter.HoldDuration = static_cast<int>(std::lround(MeterHoldMs / TickMs));
+    MasterMeter.DecaySpeed = Round(MasterMeter.Max * MeterFallPerSecond / 1000.0 * TickMs);
+    MasterMeter.HoldDuration = Round(MeterHoldMs / TickMs);
   }
   MasterMeter.Reset();
   MasterMeter.UpdateBars();
@@ -240,8 +242,7 @@ void TSynthEditorForm::ShowPeaks(float Left, float Right) {
     const float v = holds[static_cast<std::size_t>(c)];
     // Nothing measured since the last tick raises nothing.
     if (v < 0) continue;
-    MasterMeter.SetLevel(
-        c, static_cast<int>(std::lround(std::log1p(41.0 * v) / std::log(MeterCurveBase) * MeterFullScale)));
+    MasterMeter.SetLevel(c, Round(std::log1p(41.0 * v) / std::log(MeterCurveBase) * MeterFullScale));
   }
   MasterMeter.UpdateAndDecay();
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/formats/wav_reader.h"
 #include "platform/forms/application.h"
 #include "platform/forms/placement.h"
 #include "plugin/editor_form.h"
@@ -123,6 +122,8 @@ void TSynthEditorForm::PlaceControls() {
   // The info labels keep the widths of the table; the info line fills them.
   for (TQuickLabel* label : {&SmpRateLabel, &FormatLabel, &NumChansLabel, &NameLabel, &SelLabel})
     label->SetOptions((label->Options() & ~loAutoSize) | loTransparent);
+  // The four toggles under the logo keep to the right edge with the logo and the meter, so that a
+  // wider panel does not leave them behind.
   // clang-format off
   const TPlacement rows[] = {
       {&SynthPanel, this, 0, 0, SynthDesignWidth, SynthDesignHeight, all, alNone, 0, "SynthPanel"},
@@ -218,9 +219,11 @@ void TSynthEditorForm::SkinControls() {
     button.SetFXType(FX_Blend);
     button.SetVisible(false);
   }
-  skin(LogoBtn, res.LogoBtnIL, 0, tbOnOver);
-  LogoBtn.OverFrame = 1;
+  // The logo lights up when the host shows the editor and while it has the focus.
+  skin(LogoBtn, res.LogoBtnIL, 0, 0);
   LogoBtn.StayDown = false;
+  LogoBtn.SetFXType(FX_Blend);
+  LogoBtn.FXWhen = FX_OnDemand;
   const std::array<std::pair<TQuickBtn*, int>, 4> toggles = {
       {{&ScrubBtn, 4}, {&VisBtn, 6}, {&NoAutoScrollBtn, 2}, {&MuteBtn, 0}}};
   for (const auto& [button, index] : toggles) skin(*button, res.MuteBtnIL, index, 0);
@@ -361,15 +364,10 @@ TMenuItem* TSynthEditorForm::OptionsRootOf(const TComponent* Control) const {
   return nullptr;
 }
 
-void TSynthEditorForm::PopupOptionsMenu(TQuickBtn& Button, TMenuItem* Root) {
-  POINT p{Button.Width() - 1, 1};
-  ::ClientToScreen(SynthPanel.Handle(), &p);
-  p.x += Button.Left();
-  p.y += Button.Top();
-  WAVEditor.WAVOptionsMenu.PopupEx(p.x, p.y, &Button, Root);
+void TSynthEditorForm::WAVEditorWAVOptionsMenuPopup() {
+  TQuickPopupMenu& menu = WAVEditor.WAVOptionsMenu;
+  if (TMenuItem* root = OptionsRootOf(menu.PopupComponent())) menu.NarrowTo(*root);
 }
-
-void TSynthEditorForm::WAVEditorWAVOptionsMenuPopup() { UpdateInfoLabels(); }
 
 // ---- The link -------------------------------------------------------------------------------------
 
@@ -391,6 +389,7 @@ HWND TSynthEditorForm::ShowInHost(HWND Parent) {
     SynthPanel.SetParent(nullptr);
     SynthPanel.SetParentWindow(Parent);
     SynthPanel.SetVisible(true);
+    LogoBtn.SetFXOn(true);
     // The buttons are revealed once, the first time a host shows the panel.
     if (AnimStep < 0) AnimTimer.SetEnabled(true);
     ShownInHost = true;
@@ -399,10 +398,11 @@ HWND TSynthEditorForm::ShowInHost(HWND Parent) {
   SynthPanel.SetParentWindow(nullptr);
   SynthPanel.SetParent(this);
   ShownInHost = false;
-  return nullptr;
+  return SynthPanel.Handle();
 }
 
 void TSynthEditorForm::SetFocused(bool Focused) {
+  LogoBtn.SetFXOn(Focused);
   if (Focused && SynthPanel.HandleAllocated()) SynthPanel.SetFocus();
 }
 
@@ -431,9 +431,9 @@ void TSynthEditorForm::SetParamValue(int Index, int Value) {
 void TSynthEditorForm::ViewChanged() { VisBtn.SetDown(WAVEditor.GetVisMode() == vmSpectrum); }
 
 void TSynthEditorForm::ShowRecording(bool Recording) {
+  // The menus too: any edit they start would end the take and drop what waits to be handed over.
   WAVEditor.SetEnabled(!Recording);
-  for (int i = UndoIndex; i < AllBtnCount; ++i)
-    ShortcutBtns[static_cast<std::size_t>(i)]->SetEnabled(!Recording);
+  for (TQuickBtn* button : ShortcutBtns) button->SetEnabled(!Recording);
   for (TQuickLabel* label : {&SmpRateLabel, &FormatLabel, &NumChansLabel, &NameLabel, &SelLabel})
     label->SetEnabled(!Recording);
   RecBtn.SetDown(Recording);
@@ -456,16 +456,6 @@ bool TSynthEditorForm::ModalShown() const { return Application().ModalForm() != 
 
 void TSynthEditorForm::ScrollToTime(bool Center, double Time) { WAVEditor.ScrollToTime(Center, Time); }
 
-void TSynthEditorForm::LoadSampleFile(const std::string& FileName) {
-  TWAVSample* sample = WAVEditor.GetSample();
-  if (!sample) return;
-  TWAVSample loaded;
-  if (LoadWAVFile(loaded, FileName) != 0) return;
-  TUpdateScope update(WAVEditor, true, MEUpdate_All, true);
-  sample->Assign(loaded, saMoveData | saNames | saTitles | saRate | saLoop | saRegions | saTempo | saKeyInfo);
-  // Bound afresh, the frame shows the whole of the new sample rather than the old one's view.
-  WAVEditor.StateChanged(update);
-  UpdateInfoLabels();
-}
+void TSynthEditorForm::LoadSampleFile(const std::string& FileName) { WAVEditor.LoadSampleFile(FileName); }
 
 }  // namespace orv

@@ -33,7 +33,6 @@ namespace orv {
 using TPlugWord = std::intptr_t;
 
 inline constexpr int PlugTableSize = 18;  // operations in the plug-in object's table
-inline constexpr int HostTableSize = 9;   // operations of the host's table that the plug-in knows
 
 // The description record (`PlugInfo` of the plug-in object).
 struct TPellixPlugInfo {
@@ -187,6 +186,7 @@ static_assert(sizeof(TPellixPlug) == 37 * W);
 static_assert(offsetof(TPellixPlugHost, AppHandle) == 3 * W);
 static_assert(offsetof(TPellixPlugHost, TempBuffer0) == 14 * W);
 static_assert(offsetof(TPellixPlugHost, TempBuffer1) == 15 * W);
+static_assert(offsetof(TParamMenuEntry, Caption) == 0 && offsetof(TParamMenuEntry, Flags) == W);
 #if defined(__i386__)
 static_assert(sizeof(TPellixPlug) == 148);
 static_assert(offsetof(TPellixPlugHost, TempBuffer0) == 56 && offsetof(TPellixPlugHost, TempBuffer1) == 60);

@@ -1,7 +1,6 @@
 // Playback of the edited sample into the mix, scrubbing, metering and the idle tick's play cursor.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "audio/dsp/kernels.h"
 #include "audio/dsp/mix_rate.h"
 #include "editor/frame/vol_map.h"
+#include "plugin/decimal_text.h"
 #include "plugin/mix_lock_scope.h"
 #include "plugin/test_plug.h"
 
@@ -37,13 +37,6 @@ constexpr float LevelFloor = -10;
 // Above this many pixels per second autoscroll centres the cursor, else it pages.
 constexpr int CenterPixelsPerSecond = 128;
 constexpr double OneSecondMs = 1000;
-
-// A speed as the hint shows it: fixed, one decimal.
-std::string OneDecimal(double Value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", Value);
-  return text;
-}
 
 }  // namespace
 
@@ -184,17 +177,19 @@ void TTestPlug::SetScrubSpeed(double NewSpeed, bool Start) {
     SendHint("Paused");
   } else {
     SendHint(std::string(NewSpeed < 0 ? hint::ScrubBackward : hint::ScrubForward) +
-             OneDecimal(std::abs(NewSpeed)) + " x");
+             OneDecimalText(std::abs(NewSpeed)) + " x");
   }
 }
 
 void TTestPlug::DoIdle() {
   TMEnvEditorCore& editor = Editor();
-  double position = 0;
+  SyncRecThreshold();
+  double position = 0, speed = 0;
   float peak = 0;
   {
     const TMixLockScope lock(Host());
     position = PlayPos;
+    speed = Speed;
     peak = OutPeak;
     OutPeak = 0;
   }
@@ -202,7 +197,7 @@ void TTestPlug::DoIdle() {
   if (Metering) {
     Link_->ShowPeaks(PeakHoldL.exchange(-1), PeakHoldR.exchange(-1));
   }
-  const int weight = std::clamp(Round((std::abs(Speed) - 1) * CursorColorWeight), 0, CursorMaxWeight);
+  const int weight = std::clamp(Round((std::abs(speed) - 1) * CursorColorWeight), 0, CursorMaxWeight);
   TColor color = BlendColors(CursorFarColor, CursorNormalColor, weight);
   const double p = std::min(peak, 1.0f);
   const auto level = static_cast<float>(1 - LevelScale * (std::pow(LevelBase, 1 - p) - 1));

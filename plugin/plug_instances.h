@@ -1,8 +1,8 @@
 // The living plug-in instances of the process, oldest first. The application's hint handler and the
 // progress hook are process-wide; while any instance lives they lead to the newest one, so neither can
 // reach an instance that is gone, whatever the order in which instances are created and destroyed.
-// When the last one goes, the hint handler found before the first one is put back and the hook is
-// cleared. User-interface thread only.
+// When the last one goes, the hint handler and the hook found before the first one are put back.
+// User-interface thread only.
 #pragma once
 
 namespace orv {

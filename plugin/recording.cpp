@@ -10,6 +10,7 @@
 #include "audio/base/float_math.h"
 #include "audio/dsp/kernels.h"
 #include "audio/dsp/mix_rate.h"
+#include "editor/frame/undo_item.h"
 #include "platform/forms/win_text.h"
 #include "plugin/mix_lock_scope.h"
 #include "plugin/test_plug.h"
@@ -21,7 +22,6 @@ constexpr std::size_t FrameBytes8 = 2 * sizeof(float);
 constexpr int FrameFloats = 2;
 // The largest block a host hands the render in one call: the record block leaves room for it.
 constexpr int HostBlockReserve = 8192;
-constexpr int RecordUndoFlags = 0x2000;
 constexpr double MinuteMs = 60000;
 // Trimming to the maximum time waits for this much more, so that it happens in steps.
 constexpr double TrimStepMs = 10000;
@@ -55,7 +55,7 @@ void TTestPlug::RecordInput(const float* Source, int Length) {
   if (WaitsForInput(mode)) {
     float peak = 0;
     MaxAbs(Source, FrameFloats * Length, peak);
-    if (peak > NoiseThreshold_.load(std::memory_order_relaxed))
+    if (peak > RecThreshold.load(std::memory_order_relaxed))
       SilenceCountdown = RecHoldFrames;
     else if (mode == rmOnInputPauses)
       SilenceCountdown = std::max(SilenceCountdown - Length, 0);
@@ -142,10 +142,14 @@ void TTestPlug::SetMaxMinutes(int Minutes) {
   MaxMinutes.store(std::max(Minutes, 0), std::memory_order_relaxed);
 }
 
+// Values above 1 stay: float data may peak higher, and "Acquire noise threshold" may set one.
 void TTestPlug::SetNoiseThreshold(float Level) {
-  Level = std::clamp(Level, 0.0f, 1.0f);
-  Editor().SetNoiseThreshold(Level);
-  NoiseThreshold_.store(Level, std::memory_order_relaxed);
+  Editor().SetNoiseThreshold(std::max(Level, 0.0f));
+  SyncRecThreshold();
+}
+
+void TTestPlug::SyncRecThreshold() {
+  RecThreshold.store(Editor().GetNoiseThreshold(), std::memory_order_relaxed);
 }
 
 void TTestPlug::SetRecording(bool On) {
@@ -153,9 +157,11 @@ void TTestPlug::SetRecording(bool On) {
   const TMixLockScope lock(Host());
   if (Link_->ModalShown()) {
     StopRecording();
+    if (On) RefuseTake();
     return;
   }
   if (On) {
+    SyncRecThreshold();
     Link_->PressPlay(false);
     RecordPos = -1;
     SilenceCountdown = 0;
@@ -163,6 +169,7 @@ void TTestPlug::SetRecording(bool On) {
     TakeHasData = false;
     if (!RenewRecordBlock()) {
       SendHint(OutOfMemoryHint);
+      RefuseTake();
       return;
     }
     const int mode = GetRecordMode();
@@ -173,6 +180,13 @@ void TTestPlug::SetRecording(bool On) {
   }
   Recording = On;
   TransferRecordedData();
+}
+
+// The button comes back up and the Record value back to 0, so that a project saved now does not start
+// a take when it is opened.
+void TTestPlug::RefuseTake() {
+  ParamValues[prmRecord] = 0;
+  Link_->SetParamValue(prmRecord, 0);
 }
 
 void TTestPlug::StopRecording() {
@@ -234,9 +248,9 @@ void TTestPlug::PasteTake() {
   const bool first = !TakeHasData;
   if (first) {
     TakeHasData = true;
-    editor.SaveAudioUndo("recording", RecordUndoFlags);
+    // Its own undo step must not end the take.
+    editor.SaveAudioUndo("recording", ufKeepRecording);
   }
-  RecordingShown = Recording;
   const TUpdateScope update(editor, true, MEUpdate_All, false);
   if (first) {
     if (RecReset.load(std::memory_order_relaxed)) {
@@ -265,7 +279,6 @@ void TTestPlug::PasteTake() {
 
 void TTestPlug::FinishTake() {
   const bool ended = !Recording;
-  if (ended) RecordingShown = false;
   ParamValues[prmRecord] = Recording ? 1 : 0;
   if (EditingEnabled == ended) return;
   EditingEnabled = ended;

@@ -1,7 +1,7 @@
 // What every editor window of the process shares: the skin strips of the window's controls, the
 // wallpaper, the menu of the two parameter buttons with the host's entries for them, and the drop
-// target a drag-out registers. One instance lives from the first plug-in object until the library is
-// unloaded. User-interface thread only.
+// target a drag-out registers. One instance lives from the first plug-in object until the last one
+// goes, with the window layer. User-interface thread only.
 #pragma once
 
 #include <memory>
@@ -46,7 +46,7 @@ class TSynthResModule {
 
 // The process's instance, made on first use.
 TSynthResModule& SynthResModule();
-// Frees it; the library's unload calls it.
+// Frees it; the window layer's shutdown at the last plug-in object calls it.
 void FreeSynthResModule();
 
 }  // namespace orv

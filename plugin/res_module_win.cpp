@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/sample/wav_sample.h"
 #include "platform/forms/application.h"
 #include "platform/forms/win_text.h"
 #include "plugin/editor_form.h"
@@ -77,6 +78,9 @@ TSynthResModule::TSynthResModule() {
   if (!background->Empty()) Background_ = std::move(background);
 
   DefaultMenuProp().Colorize(MenuTint);
+  // The channel counts and formats that the WAV layer accepts: those the editor and playback handle.
+  WAVLoadOptions.AcceptedChannels = ChannelBit(1) | ChannelBit(2);
+  WAVLoadOptions.AcceptedFormats = FormatBit(sfInt16) | FormatBit(sfFloat32);
   WheelMenu.SetAutoHotkeys(maManual);
   WheelMenu.SetAutoLineReduction(maManual);
   WheelMenu.OnPopup = [this](TObject&) { WheelMenuPopup(); };

@@ -62,7 +62,7 @@ void TTestPlug::DoSaveRestoreState(IStream* Stream, bool Save) {
     fields.SelEnd = editor.GetSelEnd();
     fields.ViewStart = editor.GetViewStart();
     fields.ViewEnd = editor.GetViewEnd();
-    fields.NoiseThreshold = NoiseThreshold_.load(std::memory_order_relaxed);
+    fields.NoiseThreshold = editor.GetNoiseThreshold();
     fields.RecordMode = GetRecordMode();
     fields.RecReset = RecReset.load(std::memory_order_relaxed);
     fields.Loop = Loop;
@@ -86,7 +86,9 @@ void TTestPlug::DoSaveRestoreState(IStream* Stream, bool Save) {
   }
   // The undo step lets the user go back to the state before the project was loaded: the audio and
   // the envelopes as they are, which a mixdown would first have rendered into the audio for good.
-  if (!editor.SaveAudioUndo(StateUndoName, ufVolMaps | ufNoMixdown)) return;
+  // Short of memory for it, the editor says so and the project loads all the same: kept back, the
+  // old sample would overwrite the project's take at its next save.
+  editor.SaveAudioUndo(StateUndoName, ufVolMaps | ufNoMixdown);
   if (state.Result == TStateResult::NewerVersion) {
     SendHint(StateNewerHint);
     return;

@@ -12,7 +12,6 @@
 #include "editor/frame/editor_settings.h"
 #include "platform/forms/application.h"
 #include "plugin/mix_lock_scope.h"
-#include "plugin/plain_editor_link.h"
 #include "plugin/plug_info.h"
 #include "plugin/plug_instances.h"
 #include "plugin/plug_module.h"
@@ -29,6 +28,8 @@ constexpr const char* RexFile = "REX Shared Library.dll";
 constexpr const char* DataFolderName = "Data\\";
 constexpr const char* SettingsKey = "Software\\Quorvex\\Shared\\Plugins\\Orvane";
 constexpr int ResamplerQuality = 3;
+// The longest text `GetName` writes, with its zero.
+constexpr std::size_t HostNameBytes = 32;
 
 // What the render's timings are in milliseconds.
 constexpr unsigned RecPostMs = 200;
@@ -57,7 +58,7 @@ TTestPlug::TTestPlug(TPlugWord Tag_, TPellixPlugHost& Host, const TLinkFactory& 
   // folders and undo files beside the library; an object linked into a program has no library folder.
   SetPlugRegKey(SettingsKey);
   if (!ModuleFolder().empty()) SetDataFolder(ModuleFolder() + DataFolderName);
-  Link_ = Link ? Link(*this) : std::make_unique<TPlainEditorLink>(*this);
+  Link_ = Link(*this);
   for (int i = 0; i < PlugNumParams; ++i) ParamValues[static_cast<std::size_t>(i)] = Link_->ParamValue(i);
   ProcessAllParams();
 
@@ -69,7 +70,7 @@ TTestPlug::TTestPlug(TPlugWord Tag_, TPellixPlugHost& Host, const TLinkFactory& 
     return EditorDispatcher(ID, Value);
   };
   Link_->LoadSettings();
-  NoiseThreshold_.store(editor.GetNoiseThreshold(), std::memory_order_relaxed);
+  SyncRecThreshold();
   editor.AttachSample(&Sample);
 
   TempoLibraryPath = HostFolder() + EngineFile;
@@ -211,7 +212,8 @@ int TTestPlug::DoProcessParam(int Index, int Value, int Flags) {
 
 void TTestPlug::DoGetName(int Section, int Index, int, char* Name) {
   if (Section != 0 || !Name || Index < 0 || Index >= PlugNumParams) return;
-  const std::string hint = Link_->ParamHint(Index);
+  // The host passes no length: its buffer is known to take the parameters' hints, all below this.
+  const std::string hint = Link_->ParamHint(Index).substr(0, HostNameBytes - 1);
   std::memcpy(Name, hint.c_str(), hint.size() + 1);
 }
 

@@ -115,10 +115,9 @@ class TPlugEditorLink {
 
 class TTestPlug final : public TVclPellixPlug {
  public:
-  // Link makes the window; without one the object keeps a window-free editor of its own and a hidden
-  // message window, so that it plays and records just the same.
+  // Link makes the window.
   using TLinkFactory = std::function<std::unique_ptr<TPlugEditorLink>(TTestPlug& Plug)>;
-  TTestPlug(TPlugWord Tag, TPellixPlugHost& Host, const TLinkFactory& Link = {});
+  TTestPlug(TPlugWord Tag, TPellixPlugHost& Host, const TLinkFactory& Link);
   ~TTestPlug() override;
 
   TPlugEditorLink& Link() const { return *Link_; }
@@ -151,7 +150,7 @@ class TTestPlug final : public TVclPellixPlug {
   void SetRecReset(bool Value) { RecReset.store(Value, std::memory_order_relaxed); }
   void SetMaxMinutes(int Minutes);
   int GetRecordPos() const { return RecordPos; }
-  // The noise threshold of the record modes that wait for input, linear; the editor shows it.
+  // The editor's noise threshold, linear, which the record modes that wait for input compare with.
   void SetNoiseThreshold(float Level);
 
   // ---- Metering -----------------------------------------------------------------------------------
@@ -199,6 +198,9 @@ class TTestPlug final : public TVclPellixPlug {
 
   // Recording steps.
   void ResetRecordBuffer();
+  void SyncRecThreshold();
+  // A take asked for that cannot start is shown as not running.
+  void RefuseTake();
   // A fresh block for the next hand-over (user-interface thread, under the mix lock); false when
   // memory is short.
   bool RenewRecordBlock();
@@ -240,14 +242,15 @@ class TTestPlug final : public TVclPellixPlug {
   int RecHoldFrames = 0;
   int PreRollFrames = 0;
   bool Recording = false;
-  bool RecordingShown = false;
   bool TakeHasData = false;     // the running take's undo step and reset are done
   bool EditingEnabled = true;   // the editor as last switched for the take state
   float ProjectTempo = 120.0f;  // the host's tempo, which a reset sample takes
   std::atomic<int> RecordMode{rmOnInput};
   std::atomic<bool> RecReset{false};
   std::atomic<int> MaxMinutes{0};
-  std::atomic<float> NoiseThreshold_{0.02f};
+  // The editor's noise threshold as the render reads it: the editor's own value is no atomic, and
+  // its commands change it too, so the copy follows it at every take's start and idle tick.
+  std::atomic<float> RecThreshold{0.02f};
   bool Loop = false;
   bool Mute = false;
   bool NoAutoScroll = false;

@@ -33,8 +33,6 @@ TVclPellixPlug::TVclPellixPlug(TPlugWord Tag_, TPellixPlugHost& Host) : Host_(Ho
 }
 
 TVclPellixPlug::~TVclPellixPlug() {
-  // The window first: closing it may still take the playback lock, which goes with the members.
-  EditorForm_.reset();
   RemovePlugInstance(*this);
   // The layer's hidden window and classes go with the last instance, so the library can be unloaded.
   if (PlugInstanceCount() == 0) Application().Shutdown();
@@ -64,8 +62,9 @@ TPlugWord TVclPellixPlug::Dispatcher(TPlugWord ID, TPlugWord Index, TPlugWord Va
 
 void TVclPellixPlug::Idle() {
   Guard(0, [&] {
-    TrackPointer();
+    // The descendant's tick first, then the control under the pointer.
     DoIdle();
+    TrackPointer();
     return 0;
   });
 }

@@ -42,9 +42,6 @@ class TVclPellixPlug : public TPellixPlug {
   TPellixPlugHost& Host() const { return Host_; }
   const std::string& HostFolder() const { return HostFolder_; }
   TPlayLock& PlayLock() { return PlayLock_; }
-  // The editor window: set by the descendant, freed here before the playback lock goes.
-  TForm* EditorForm() const { return EditorForm_.get(); }
-  void SetEditorForm(std::unique_ptr<TForm> Form) { EditorForm_ = std::move(Form); }
 
   // The window's own status texts, through the host's hint.
   void SendHint(std::string_view Msg);
@@ -86,9 +83,9 @@ class TVclPellixPlug : public TPellixPlug {
   // may put a finer hint of its own into the application's, which stands until the pointer leaves it
   // or its hint changes.
   std::string PointerControlHint_;
-  // Declared before the form so that it outlives it: closing the editor may still take it.
+  // The descendant's editor window goes before the base's members, so the lock outlives it: closing
+  // the editor may still take it.
   TPlayLock PlayLock_;
-  std::unique_ptr<TForm> EditorForm_;
 };
 
 }  // namespace orv

@@ -72,6 +72,7 @@ set(ORV_X86_TESTS
   platform/sigprims/primitives_test.cpp
   plugin/editor_form_win_test.cpp
   plugin/library_win_test.cpp
+  plugin/plain_editor_link.cpp
   plugin/state/state_block_test.cpp
   plugin/state_win_test.cpp
   plugin/test_plug_win_test.cpp

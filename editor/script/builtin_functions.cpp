@@ -11,7 +11,7 @@ namespace {
 
 constexpr int GeneralDigits = 15;
 // Fixed notation covers decimal exponents from this ...
-constexpr int LowestFixedExponent = -5;
+constexpr int LowestFixedExponent = -4;
 // ... up to below this one.
 constexpr int FixedExponentLimit = 15;
 
@@ -49,12 +49,13 @@ std::string FloatToStrGeneral(long double Value) {
   const bool negative = s[0] == '-';
   const std::size_t ePos = s.find('e');
   std::string digits;
+  // Digits only: the C run time writes the separator of whatever locale the host set.
   for (std::size_t i = negative ? 1 : 0; i < ePos; ++i)
-    if (s[i] != '.') digits.push_back(s[i]);
+    if (s[i] >= '0' && s[i] <= '9') digits.push_back(s[i]);
   const int exponent = std::stoi(s.substr(ePos + 1));
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out = negative ? "-" : "";
-  if (exponent >= LowestFixedExponent + 1 && exponent < FixedExponentLimit) {
+  if (exponent >= LowestFixedExponent && exponent < FixedExponentLimit) {
     if (exponent < 0) {
       out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
     } else {

@@ -57,8 +57,9 @@ void BindBuiltinFunctions(TScriptManager& M);
 void RegisterWavFunctions(TScriptManager& M);
 void BindWavFunctions(TScriptManager& M);
 
-// The general number format with 15 significant digits: fixed notation for magnitudes from 1E-5 up
-// to below 1E15, else the shortest mantissa with an exponent ("1.5E-7", "2E20").
+// The general number format with 15 significant digits and a "." whatever the locale: fixed notation
+// for magnitudes from 1E-4 up to below 1E15, else the shortest mantissa with an exponent ("1.5E-7",
+// "2E20").
 std::string FloatToStrGeneral(long double Value);
 
 }  // namespace orv

@@ -44,6 +44,8 @@ float GetSampleAt(TPaxPointer Sample, int Frame, int Channel) {
   return s->Values<float>()[index];
 }
 
+// Written through `WritableValues`: once the tool has made the data writable that is a check and no
+// more, and a script run on a sample still mapped from its file copies it rather than write the file.
 void SetSampleAt(TPaxPointer Sample, int Frame, int Channel, float Value) {
   TWAVSample* s = Sample.As<TWAVSample>();
   const int index = ValueIndex(s, Frame, Channel);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,7 @@
 #include "../editor/frame/test_editor.h"
 #include "../ui/controls/controls_support.h"
 #include "../ui/graphics/sheet_png.h"
+#include "audio/formats/wav_writer.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "plugin/editor_form.h"
@@ -290,11 +292,87 @@ TEST_F(EditorFormTest, TransportClicksReachThePlugInAndTheHost) {
   EXPECT_FALSE(Plug->IsPlaying());
   Click(Form->RecBtn);
   EXPECT_TRUE(Plug->IsRecording());
-  EXPECT_FALSE(Form->WAVEditor.Enabled()) << "the frame is off while a take runs";
+  // Off while a take runs: any edit would end it and drop what waits to be handed over.
+  const TControl* const editing[] = {&Form->WAVEditor, &Form->FileMenuBtn, &Form->ZoomMenuBtn,
+                                     &Form->UndoBtn,   &Form->DragBtn,     &Form->NameLabel};
+  for (const TControl* c : editing) EXPECT_FALSE(c->Enabled()) << c->Name();
   Click(Form->RecBtn);
   EXPECT_FALSE(Plug->IsRecording());
-  EXPECT_TRUE(Form->WAVEditor.Enabled());
+  for (const TControl* c : editing) EXPECT_TRUE(c->Enabled()) << c->Name();
   EXPECT_EQ(FakeHostObject.Changes, (std::vector<std::string>{"0=1", "0=0", "1=1", "1=0"}));
+}
+
+// A take that the host's automation asks for while a dialog is open does not start, and nothing shows
+// or stores it as running: a project saved then would start one when it is opened.
+TEST_F(EditorFormTest, ATakeAskedForWhileADialogIsOpenIsShownAsNotRunning) {
+  TForm dialog;
+  Application().Post([&] {
+    Plug->ProcessParam(prmRecord, 1, ppStore | ppUpdateControl);
+    Application().Post([&] { dialog.SetModalResult(mrOk); });
+  });
+  dialog.ShowModal();
+  test::Pump();
+  EXPECT_FALSE(Plug->IsRecording());
+  EXPECT_FALSE(Form->RecBtn.Down());
+  EXPECT_EQ(Plug->ProcessParam(prmRecord, 0, ppGet), 0);
+}
+
+// The host's load request goes through the editor's own command: any of its file types, one undo step.
+TEST_F(EditorFormTest, TheHostsLoadRequestLoadsAsTheFileMenuDoesWithUndo) {
+  const std::string file = (std::filesystem::temp_directory_path() / "orvane-host-load.wav").string();
+  TWAVSample loaded;
+  editortest::MakeSample(loaded, 1234);
+  ASSERT_TRUE(SaveWAVFile(loaded, file));
+  const int before = Plug->GetSample().Length();
+  const int undos = Form->WAVEditor.GetUndoCount();
+  ASSERT_NE(before, 1234);
+  Plug->Dispatcher(PD_LoadSample, 0, reinterpret_cast<TPlugWord>(file.c_str()));
+  EXPECT_EQ(Plug->GetSample().Length(), 1234);
+  EXPECT_EQ(Form->WAVEditor.GetUndoCount(), undos + 1);
+  Form->WAVEditor.Undo();
+  EXPECT_EQ(Plug->GetSample().Length(), before);
+  std::filesystem::remove(file);
+}
+
+// The logo lights up when a host shows the editor and follows the focus the host reports; the host
+// keeps the panel's window, shown in its own or back in the editor's form.
+TEST_F(EditorFormTest, TheHostsShowAndFocusReachThePanelAndTheLogo) {
+  EXPECT_TRUE(Form->LogoBtn.FXOn);
+  Plug->Dispatcher(PD_SetFocus, 0, 0);
+  EXPECT_FALSE(Form->LogoBtn.FXOn);
+  Plug->Dispatcher(PD_SetFocus, 0, 1);
+  EXPECT_TRUE(Form->LogoBtn.FXOn);
+  for (const HWND parent : {HWND{}, Host->Handle()}) {
+    Plug->Dispatcher(PD_ShowEditor, 0, reinterpret_cast<TPlugWord>(parent));
+    EXPECT_EQ(Plug->EditorHandle, Panel());
+  }
+}
+
+// Down held while playing selects from where it was pressed; when playback stops before the key comes
+// up, the selection runs on to the sample's last frame.
+TEST_F(EditorFormTest, DownArrowSelectsFromThePlayPosition) {
+  editortest::MakeSample(Plug->GetSample(), 10 * 44100);
+  Form->WAVEditor.SampleChanged();
+  Plug->Dispatcher(PD_SetSampleRate, 0, 44100);
+  TMEnvEditor& editor = Form->WAVEditor;
+  for (const bool stopFirst : {false, true}) {
+    SCOPED_TRACE(stopFirst);
+    Plug->SetPlaying(true, false);
+    Render(44100);
+    const double anchor = editor.FrameToTime(PlayPos());
+    SetFocus(Panel());
+    SendMessageW(Panel(), WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(editor.GetSelEnd(), -1) << "the selection is cleared at the anchor";
+    Render(44100);
+    if (stopFirst) Plug->SetPlaying(false, false);
+    const double end = stopFirst ? editor.FrameToTime(10 * 44100 - 1) : editor.FrameToTime(PlayPos());
+    SendMessageW(Panel(), WM_KEYUP, VK_DOWN, 0xC0000001);
+    test::Pump();
+    EXPECT_DOUBLE_EQ(editor.GetSelStart(), anchor);
+    EXPECT_DOUBLE_EQ(editor.GetSelEnd(), end);
+    Plug->SetPlaying(false, false);
+    editor.SetSelection(-1, -1);
+  }
 }
 
 TEST_F(EditorFormTest, ACellHintOfTheRecordModesStandsThroughIdleTicks) {
@@ -690,8 +768,13 @@ TEST_F(EditorFormTest, EachControlDropsItsOwnPartOfTheMenu) {
     SCOPED_TRACE(c.Control->Name());
     if (!c.Root) continue;  // a part the menus do not have yet
     shown = nullptr;
-    c.Right ? RightClick(*c.Control) : Click(*c.Control);
+    // Each drops the menu on the press.
+    const LPARAM at =
+        MAKELPARAM(c.Control->Left() + c.Control->Width() / 2, c.Control->Top() + c.Control->Height() / 2);
+    SendMessageW(Panel(), c.Right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, c.Right ? MK_RBUTTON : MK_LBUTTON, at);
     EXPECT_EQ(shown, c.Root);
+    SendMessageW(Panel(), c.Right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+    test::Pump();
   }
   Application().OnIdle = nullptr;
 }

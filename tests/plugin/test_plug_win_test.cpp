@@ -20,6 +20,7 @@
 
 #include "audio/sample/wav_sample.h"
 #include "editor/frame/vol_map.h"
+#include "plain_editor_link.h"
 #include "platform/os/istream_stream.h"
 #include "plugin/host_interface.h"
 #include "plugin/state/state_block.h"
@@ -232,7 +233,7 @@ class PlugDriver : public ::testing::Test {
       ASSERT_NE(create, nullptr);
       plug = create(&host, 7);
     } else {
-      local = new TTestPlug(7, HostObject(&host));
+      local = new TTestPlug(7, HostObject(&host), MakePlainEditorLink);
       plug = static_cast<TPellixPlug*>(local);
     }
     ASSERT_NE(plug, nullptr);
@@ -608,6 +609,24 @@ TEST_F(PlugObject, MaximumTimeTrimsTheOldest) {
   EXPECT_EQ(local->GetRecordPos(), length - 6 * Rate);
   EXPECT_TRUE(std::equal(input.begin(), input.end(),
                          SampleFrames().end() - static_cast<std::ptrdiff_t>(input.size())));
+}
+
+// The takes that wait for input and the saved project use the editor's threshold, however it was set
+// ("Acquire noise threshold" sets it on the editor alone), above 1 too for loud float data.
+TEST_F(PlugObject, TakesAndProjectsFollowTheEditorsNoiseThreshold) {
+  local->SetRecordMode(rmOnInput);
+  local->Editor().SetNoiseThreshold(0.5f);
+  StartTake();
+  Feed(Noise(Rate / 2, 25, 0.4f), false, 26);
+  EndTake();
+  EXPECT_EQ(local->GetSample().Length(), 0) << "input below the threshold starts nothing";
+  EXPECT_FLOAT_EQ(ReadStateBlock(SaveState()).Fields.NoiseThreshold, 0.5f);
+
+  local->Editor().SetNoiseThreshold(1.5f);
+  const auto saved = SaveState();
+  local->Editor().SetNoiseThreshold(0.1f);
+  RestoreState(saved);
+  EXPECT_FLOAT_EQ(local->Editor().GetNoiseThreshold(), 1.5f);
 }
 
 // Looping repeats the sample exactly; scrubbing moves at the asked speed in either direction; the

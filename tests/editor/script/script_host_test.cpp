@@ -2,6 +2,7 @@
 // fail with an error text, and the documented examples.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,23 +91,42 @@ TEST_F(ScriptHost, IncAndDecStepByOneOrByTheirSecondArgument) {
             "11\n16\n10\n-2147483648\n");
 }
 
+struct TFloatText {
+  long double Value;
+  const char* Text;
+};
+constexpr TFloatText FloatTexts[] = {{0, "0"},
+                                     {1.5L, "1.5"},
+                                     {-0.25L, "-0.25"},
+                                     {1.0L / 3, "0.333333333333333"},
+                                     {1e14L, "100000000000000"},
+                                     {1e15L, "1E15"},
+                                     {123456789.125L, "123456789.125"},
+                                     {0.0001L, "0.0001"},
+                                     {0.00001L, "1E-5"},
+                                     {-1.5e-7L, "-1.5E-7"},
+                                     {2.0L / 3 * 1e20L, "6.66666666666667E19"},
+                                     {0.1L + 0.2L, "0.3"}};
+
 TEST_F(ScriptHost, FloatToStrWritesFifteenSignificantDigits) {
-  const struct {
-    long double Value;
-    const char* Text;
-  } cases[] = {{0, "0"},
-               {1.5L, "1.5"},
-               {-0.25L, "-0.25"},
-               {1.0L / 3, "0.333333333333333"},
-               {1e14L, "100000000000000"},
-               {1e15L, "1E15"},
-               {123456789.125L, "123456789.125"},
-               {0.0001L, "0.0001"},
-               {0.00001L, "1E-5"},
-               {-1.5e-7L, "-1.5E-7"},
-               {2.0L / 3 * 1e20L, "6.66666666666667E19"},
-               {0.1L + 0.2L, "0.3"}};
-  for (const auto& c : cases) EXPECT_EQ(FloatToStrGeneral(c.Value), c.Text) << static_cast<double>(c.Value);
+  for (const auto& c : FloatTexts)
+    EXPECT_EQ(FloatToStrGeneral(c.Value), c.Text) << static_cast<double>(c.Value);
+}
+
+// A host may set a locale with a decimal comma for the whole process.
+TEST_F(ScriptHost, FloatToStrKeepsItsPointUnderACommaLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "German"})
+    if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',') {
+      comma = true;
+      break;
+    }
+  std::vector<std::string> texts;
+  for (const auto& c : FloatTexts) texts.push_back(FloatToStrGeneral(c.Value));
+  std::setlocale(LC_NUMERIC, before.c_str());
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma here";
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], FloatTexts[i].Text);
 }
 
 TEST_F(ScriptHost, SampleRoutinesClampFramesAndIgnoreMissingChannels) {

@@ -1,4 +1,4 @@
-#include "plugin/plain_editor_link.h"
+#include "plain_editor_link.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,6 +15,10 @@ constexpr int ParamMax = 1;
 constexpr std::array<const char*, PlugNumParams> ParamHints = {"^b^a^^Space ^Play", "^b^a^^R ^Record"};
 
 }  // namespace
+
+std::unique_ptr<TPlugEditorLink> MakePlainEditorLink(TTestPlug& Plug) {
+  return std::make_unique<TPlainEditorLink>(Plug);
+}
 
 TPlainEditorLink::TPlainEditorLink(TTestPlug& Plug) : Plug_(Plug) {
   WNDCLASSEXW wc{};

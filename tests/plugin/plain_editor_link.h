@@ -1,7 +1,7 @@
-// The plug-in object's link while it has no editor window of its own: a window-free editor frame and
-// a hidden message window that hands the four plug-in messages back to the object, so that playback,
-// recording and the host's parameters work just as they do with the window. Buttons pressed through
-// it act on the object directly. User-interface thread, but for `Post`.
+// A window-free link for the plug-in object's tests: a bare editor frame and a hidden message window
+// that hands the four plug-in messages back to the object, so that playback, recording and the host's
+// parameters run as they do with the window. Buttons pressed through it act on the object directly.
+// User-interface thread, but for `Post`.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,9 @@
 #include "plugin/test_plug.h"
 
 namespace orv {
+
+// The link for `TTestPlug`'s constructor.
+std::unique_ptr<TPlugEditorLink> MakePlainEditorLink(TTestPlug& Plug);
 
 class TPlainEditorLink final : public TPlugEditorLink {
  public:
