@@ -58,12 +58,14 @@ std::uint32_t PackDIBPixel(const TDIBPixelFormat& PF, std::uint32_t R, std::uint
 
 void UnpackDIBPixel(const TDIBPixelFormat& PF, std::uint32_t V, std::uint32_t& R, std::uint32_t& G,
                     std::uint32_t& B) {
+  // The channel's top bits repeat into the low bits it lacks, so that 5-bit 10000 becomes 10000100:
+  // shifting by the missing count instead would overlap the channel's own bits and brighten it.
   R = ShiftRight(V & PF.RBitMask, PF.RShift);
-  R |= ShiftRight(R, PF.RBitCount2);
+  R |= ShiftRight(R, PF.RBitCount);
   G = ShiftRight(V & PF.GBitMask, PF.GShift);
-  G |= ShiftRight(G, PF.GBitCount2);
+  G |= ShiftRight(G, PF.GBitCount);
   B = ShiftLeft(V & PF.BBitMask, PF.BShift);
-  B |= ShiftRight(B, PF.BBitCount2);
+  B |= ShiftRight(B, PF.BBitCount);
 }
 
 bool SameMasks(const TDIBPixelFormat& A, const TDIBPixelFormat& B) {
@@ -72,5 +74,17 @@ bool SameMasks(const TDIBPixelFormat& A, const TDIBPixelFormat& B) {
 
 TDIBPixelFormat PixelFormat888() { return MakeDIBPixelFormat(8, 8, 8); }
 TDIBPixelFormat PixelFormat555() { return MakeDIBPixelFormat(5, 5, 5); }
+
+bool PixelFormatFits(int BitCount, const TDIBPixelFormat& Format) {
+  if (BitCount != 16) return SameMasks(Format, PixelFormat888());
+  const auto is = [&](std::uint32_t R, std::uint32_t G, std::uint32_t B) {
+    return Format.RBitMask == R && Format.GBitMask == G && Format.BBitMask == B;
+  };
+  return is(Mask555R, Mask555G, Mask555B) || is(Mask565R, Mask565G, Mask565B);
+}
+
+TDIBPixelFormat DefaultPixelFormat(int BitCount) {
+  return BitCount == 16 ? PixelFormat555() : PixelFormat888();
+}
 
 }  // namespace orv

@@ -31,5 +31,9 @@ inline constexpr std::uint32_t Mask555R = 0x7C00, Mask555G = 0x3E0, Mask555B = 0
 inline constexpr std::uint32_t Mask565R = 0xF800, Mask565G = 0x7E0, Mask565B = 0x1F;
 TDIBPixelFormat PixelFormat888();
 TDIBPixelFormat PixelFormat555();
+// Format is one that an image of BitCount bits may have (16 bits: 5-5-5 or 5-6-5; else 8-8-8).
+bool PixelFormatFits(int BitCount, const TDIBPixelFormat& Format);
+// The format a new image of BitCount bits takes when it has none of its own: 5-5-5 or 8-8-8.
+TDIBPixelFormat DefaultPixelFormat(int BitCount);
 
 }  // namespace orv

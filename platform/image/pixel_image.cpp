@@ -92,23 +92,15 @@ bool TPixelSurface::ClipToImage(TRect& R) const {
 }
 
 void CheckImageShape(int Width, int Height, int BitCount, const TDIBPixelFormat& PixelFormat) {
-  const TDIBPixelFormat f888 = PixelFormat888();
   switch (BitCount) {
     case 1:
     case 4:
     case 8:
+    case 16:
     case 24:
     case 32:
-      if (!SameMasks(PixelFormat, f888)) throw EInvalidGraphicOperation(SInvalidPixelFormat);
+      if (!PixelFormatFits(BitCount, PixelFormat)) throw EInvalidGraphicOperation(SInvalidPixelFormat);
       break;
-    case 16: {
-      const bool is555 = PixelFormat.RBitMask == Mask555R && PixelFormat.GBitMask == Mask555G &&
-                         PixelFormat.BBitMask == Mask555B;
-      const bool is565 = PixelFormat.RBitMask == Mask565R && PixelFormat.GBitMask == Mask565G &&
-                         PixelFormat.BBitMask == Mask565B;
-      if (!is555 && !is565) throw EInvalidGraphicOperation(SInvalidPixelFormat);
-      break;
-    }
     default:
       throw EInvalidGraphicOperation(InvalidBitCountText(BitCount));
   }

@@ -94,7 +94,12 @@ void InitializeMouseCapture() {
   ReadStylusSetting();
   Origin.X = NoMouseCapture;
   RECT clip{};
-  if (!GetClipCursor(&clip)) clip = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (!GetClipCursor(&clip)) {
+    // Nothing confines the pointer: the whole desktop, every monitor.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    clip = RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  }
   Wrap = FromRECT(clip);
   RectInflate(Wrap, -MouseWrapMargin, -MouseWrapMargin);
   LoadSelectionCursors();

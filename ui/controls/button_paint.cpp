@@ -4,6 +4,7 @@
 
 #include "platform/forms/system_colors.h"
 #include "platform/forms/win_control.h"
+#include "ui/base/flag_scope.h"
 #include "ui/controls/quick_btn.h"
 
 namespace orv {
@@ -67,7 +68,14 @@ void TCustomQuickBtn::Paint() {
 
 void TCustomQuickBtn::UpdateGlyphLayout() {
   if (Updating_) return;  // converting the strip tells us again
-  Updating_ = true;
+  {
+    const TFlagScope updating(Updating_);
+    LayOutGlyph();
+  }
+  Invalidate();
+}
+
+void TCustomQuickBtn::LayOutGlyph() {
   DownFrame = DisabledFrame = OverFrame = 0;
   int n = 0;
   if (Options_ & tbHasDownGlyph) DownFrame = n = 1;
@@ -83,10 +91,8 @@ void TCustomQuickBtn::UpdateGlyphLayout() {
     if (FXType_ == FX_Blend && strip.BitCount() != 24) strip.SetBitCount(24);
     if (Style_ == FS_Bitmap && (Options_ & tbAutoSize)) SetBounds(Left(), Top(), FrameWidth, FrameHeight);
   }
-  if (strip.DrawMode != TDIBmpDrawMode::dmNormal && Style_ != FS_Bitmap) QuickFlags |= qfCanvasBackground;
+  ApplyStyleFlags();  // the strip's draw mode decides the canvas background
   ShrinkToGlyph();
-  Updating_ = false;
-  Invalidate();
 }
 
 void TCustomQuickBtn::ShrinkToGlyph() {
@@ -150,14 +156,13 @@ void TCustomQuickBtn::PaintGlyph(const TRect& R) {
       frame = ILIndex_ + DownFrame;
     if (FXLevel >= 1 && FXLevel < FXLevelFull) {
       const int fw = strip.FrameWidth(), fh = strip.Height();
-      if (TDIB* scratch = AcquireScratchDIB(fw, fh)) {
+      if (const TScratchDIB scratch(fw, fh); scratch.Get()) {
         TDIBArea from, base;
         strip.GetFrameRect(frame, from);
         strip.GetFrameRect(ILIndex_, base);
         BlendDIBs(strip, TRect{from.Left, 0, from.Left + fw, fh}, strip, TPoint{base.Left, 0}, *scratch,
                   TPoint{0, 0}, FXLevel / FXAlphaDivisor);
         scratch->DrawToDC(Canvas().Handle(), R.Left, R.Top, TDIBArea{0, 0, fw, fh});
-        ReleaseScratchDIB(scratch);
       }
       return;
     }
@@ -178,10 +183,10 @@ void TCustomQuickBtn::PaintGlyph(const TRect& R) {
     return;
   }
   const TRect target{R.Left, R.Top, R.Left + area.Width, R.Top + area.Height};
-  TDIB* background = GetBackgroundDIB(target);
-  if (!background) return;
+  TScratchDIB background(GetBackgroundDIB(target));
+  if (!background.Get()) return;
   strip.Draw(*background, R.Left, R.Top, area);
-  PaintScratchDIB(target, background);
+  PaintScratchDIB(target, background.Release());
 }
 
 void TCustomQuickBtn::PaintFramed(const TRect& Bounds) {

@@ -90,6 +90,7 @@ void TNewCaption::Paint() {
     TRect measured = r;
     canvas.DrawText(caption, measured, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
     r.Right = std::min(measured.Right, r.Right);
+    // Only the text's own cell moves down: the strip below it is filled with the rest.
     const int down = (Height() - measured.Bottom) >> 1;
     r.Top += down;
     r.Bottom = measured.Bottom + down;

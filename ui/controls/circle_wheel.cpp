@@ -153,8 +153,8 @@ void TCircleWheel::Paint() {
   const int w = Width(), h = Height();
   if (w <= 0 || h <= 0) return;
   const TRect all{0, 0, w, h};
-  TDIB* image = AcquireScratchDIB(2 * w, h);
-  if (!image) return;
+  TScratchDIB image(2 * w, h);
+  if (!image.Get()) return;
 
   const bool back = Back && !Back->Glyph().Empty() && Back->Glyph().DrawMode == TDIBmpDrawMode::dmNormal;
   if (!back || Back->Glyph().Width() < w || Back->Glyph().Height() < h) DrawWheelBackground(all, *image);
@@ -208,7 +208,7 @@ void TCircleWheel::Paint() {
     }
   }
   GdiFlush();
-  PaintScratchDIB(all, image);
+  PaintScratchDIB(all, image.Release());
 }
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/forms/dc_scopes.h"
 #include "platform/forms/system_colors.h"
 #include "platform/forms/win_control.h"
 
@@ -78,10 +79,10 @@ void TQuickBmpList::Paint() {
   area.Width = std::min(area.Width, Width());
   area.Height = std::min(area.Height, Height());
   const TRect target{0, 0, area.Width, area.Height};
-  TDIB* background = GetBackgroundDIB(target);
-  if (!background) return;
+  TScratchDIB background(GetBackgroundDIB(target));
+  if (!background.Get()) return;
   strip.Draw(*background, 0, 0, area);
-  PaintScratchDIB(target, background);
+  PaintScratchDIB(target, background.Release());
 }
 
 // --- TQuickLabel -----------------------------------------------------------------------------------
@@ -146,19 +147,17 @@ void TQuickLabel::FontChanged() {
 
 void TQuickLabel::AdjustBounds() {
   if (!(Options_ & loAutoSize)) return;
-  HDC screen = GetDC(nullptr);
-  if (!screen) return;
   TRect r{0, 0, Width(), Height()};
   {
+    const TWindowDC screen(nullptr);
+    if (!screen.Get()) return;
     TCanvas canvas;
-    canvas.SetHandle(screen);
+    const TCanvasScope scope(canvas, screen.Get());
     canvas.Font().Assign(Font());
     UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
     if (Options_ & loWordWrap) flags |= DT_WORDBREAK;
     canvas.DrawText(Caption(), r, flags);
-    canvas.SetHandle(nullptr);
   }
-  ReleaseDC(nullptr, screen);
   const int width = r.Right - r.Left;
   int height = r.Bottom - r.Top;
   if (Options_ & loShowDisabled) ++height;

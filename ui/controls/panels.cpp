@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/forms/dc_scopes.h"
 #include "platform/forms/system_colors.h"
 
 namespace orv {
@@ -67,17 +68,13 @@ void TQuickBorderedControl::WndProc(TMessage& Message) {
       return;
     case WM_NCPAINT: {
       if (BorderStyle_ == bsNone) break;
-      HDC dc = GetWindowDC(Handle());
-      if (!dc) break;
+      const TWindowDC dc(Handle(), true);
+      if (!dc.Get()) break;
       RECT w;
       GetWindowRect(Handle(), &w);
-      {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        DrawQuickBorder(BorderStyle_, canvas, TRect{0, 0, w.right - w.left, w.bottom - w.top}, Shades_);
-        canvas.SetHandle(nullptr);
-      }
-      ReleaseDC(Handle(), dc);
+      TCanvas canvas;
+      const TCanvasScope scope(canvas, dc.Get());
+      DrawQuickBorder(BorderStyle_, canvas, TRect{0, 0, w.right - w.left, w.bottom - w.top}, Shades_);
       Message.Result = 0;
       return;
     }
@@ -147,7 +144,9 @@ void TQuickPanel::PaintCaptionTab(const TColorShades& Shades) {
   TRect text{TextLeft_ + TabTextPad, TabTextTop, TextLeft_ + TabTextPad, TabTextTop};
   canvas.DrawText(caption, text, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
   const int h = text.Bottom - text.Top - 1;
-  int w = text.Right + h + TabTextPad;  // the right side slants at 45 degrees
+  // The right side slants at 45 degrees. The tab reaches from the measured right edge, so the
+  // caption keeps the same pad before the slant as after the left edge.
+  int w = text.Right + h + TabTextPad;
   int left = 0;
   const bool dark = Style_ != psDefault;
   if (dark) {

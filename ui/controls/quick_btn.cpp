@@ -107,10 +107,11 @@ void TCustomQuickBtn::LookChanged() {
 }
 
 void TCustomQuickBtn::ApplyStyleFlags() {
-  QuickFlags &= ~(qfDoubleBuffered | qfParentBackground);
+  QuickFlags &= ~(qfDoubleBuffered | qfParentBackground | qfCanvasBackground);
   if (Style_ != FS_Bitmap) {
     QuickFlags |= qfDoubleBuffered;
     if (Options_ & tbTransparent) QuickFlags |= qfParentBackground;
+    if (Glyph_->DrawMode != TDIBmpDrawMode::dmNormal) QuickFlags |= qfCanvasBackground;
   }
 }
 

@@ -208,7 +208,10 @@ class TCustomQuickBtn : public TCustomSelector {
   void FXTick();
   void DropMenu();
   void LeaveHandling();
+  // The flags of the style, the options and the strip's draw mode.
   void ApplyStyleFlags();
+  // The body of `UpdateGlyphLayout`, run under its re-entry guard.
+  void LayOutGlyph();
   void BorrowGlyph(TDIBmp& Strip);
 
   TDIBmp OwnGlyph_;

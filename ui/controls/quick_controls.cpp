@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "platform/forms/control_canvas.h"
+#include "platform/forms/dc_scopes.h"
 #include "platform/forms/drop_target.h"
 #include "platform/forms/saved_dc.h"
 
@@ -40,51 +41,47 @@ void TQuickGraphicControl::BoundsChanged() {
 void TQuickGraphicControl::PaintThroughBitmap(HDC DC, const RECT& R, POINT Target) {
   const int w = R.right - R.left, h = R.bottom - R.top;
   if (w <= 0 || h <= 0) return;
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  ReleaseDC(nullptr, screen);
-  if (!bitmap) return;
-  HDC memory = CreateCompatibleDC(DC);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  SetWindowOrgEx(memory, R.left, R.top, nullptr);
+  HBITMAP bitmap = nullptr;
+  {
+    const TWindowDC screen(nullptr);
+    bitmap = CreateCompatibleBitmap(screen.Get(), w, h);
+  }
+  const TBitmapDC memory(DC, bitmap);
+  if (!memory.Get()) return;
+  SetWindowOrgEx(memory.Get(), R.left, R.top, nullptr);
   if ((QuickFlags & qfParentBackground) && Parent()) {
-    OffsetOrigin(memory, -Left(), -Top());
-    Parent()->PaintWindow(memory);
-    OffsetOrigin(memory, Left(), Top());
+    OffsetOrigin(memory.Get(), -Left(), -Top());
+    Parent()->PaintWindow(memory.Get());
+    OffsetOrigin(memory.Get(), Left(), Top());
   }
   {
-    const TCanvasScope scope(Canvas(), memory);
+    const TCanvasScope scope(Canvas(), memory.Get());
     Paint();
   }
-  BitBlt(DC, Target.x, Target.y, w, h, memory, R.left, R.top, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
+  BitBlt(DC, Target.x, Target.y, w, h, memory.Get(), R.left, R.top, SRCCOPY);
 }
 
 void TQuickGraphicControl::PaintNow() {
   TWinControl* parent = Parent();
   if (!Visible() || !parent || !parent->HandleAllocated()) return;
-  HWND window = parent->Handle();
-  HDC dc = GetDC(window);
+  const TWindowDC window(parent->Handle());
+  HDC dc = window.Get();
   if (!dc) return;
   RECT clip;
-  if (GetClipBox(dc, &clip) != NULLREGION) {
-    if (!(QuickFlags & qfDoubleBuffered)) {
-      const TSavedDC saved(dc);
-      OffsetOrigin(dc, Left(), Top());
-      if (IntersectClipRect(dc, 0, 0, Width(), Height()) != NULLREGION) {
-        const TCanvasScope scope(Canvas(), dc);
-        Paint();
-      }
-    } else {
-      RECT r = clip;
-      OffsetRect(&r, -Left(), -Top());
-      const RECT local{0, 0, Width(), Height()};
-      if (IntersectRect(&r, &r, &local)) PaintThroughBitmap(dc, r, POINT{Left() + r.left, Top() + r.top});
+  if (GetClipBox(dc, &clip) == NULLREGION) return;
+  if (!(QuickFlags & qfDoubleBuffered)) {
+    const TSavedDC saved(dc);
+    OffsetOrigin(dc, Left(), Top());
+    if (IntersectClipRect(dc, 0, 0, Width(), Height()) != NULLREGION) {
+      const TCanvasScope scope(Canvas(), dc);
+      Paint();
     }
+  } else {
+    RECT r = clip;
+    OffsetRect(&r, -Left(), -Top());
+    const RECT local{0, 0, Width(), Height()};
+    if (IntersectRect(&r, &r, &local)) PaintThroughBitmap(dc, r, POINT{Left() + r.left, Top() + r.top});
   }
-  ReleaseDC(window, dc);
 }
 
 void TQuickGraphicControl::PaintBuffered(HDC DC) {
@@ -102,9 +99,9 @@ void TQuickGraphicControl::InvalidateArea(const TRect& R) {
 }
 
 TDIB* TQuickGraphicControl::GetBackgroundDIB(const TRect& Area) {
-  TDIB* image = AcquireScratchDIB(Width(), Height());
-  if (image) DrawParentBackground(Area, *image);
-  return image;
+  TScratchDIB image(Width(), Height());
+  if (image.Get()) DrawParentBackground(Area, *image);
+  return image.Release();
 }
 
 void TQuickGraphicControl::DrawParentBackground(const TRect& Area, TDIB& Image) {
@@ -122,12 +119,12 @@ void TQuickGraphicControl::DrawParentBackground(const TRect& Area, TDIB& Image) 
 
 void TQuickGraphicControl::PaintScratchDIB(const TRect& Area, TDIB* Image) {
   if (!Image) return;
+  const TScratchDIB image(Image);
   if (QuickFlags & qfCanvasBackground)
-    Image->DrawToDC(Canvas().Handle(), Area.Left, Area.Top,
+    image->DrawToDC(Canvas().Handle(), Area.Left, Area.Top,
                     TDIBArea{Area.Left, Area.Top, Area.Right - Area.Left, Area.Bottom - Area.Top});
   else
-    Image->DrawToDC(Canvas().Handle(), 0, 0, TDIBArea{0, 0, Width(), Height()});
-  ReleaseScratchDIB(Image);
+    image->DrawToDC(Canvas().Handle(), 0, 0, TDIBArea{0, 0, Width(), Height()});
 }
 
 void TQuickGraphicControl::WndProc(TMessage& Message) {

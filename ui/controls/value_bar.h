@@ -14,6 +14,7 @@
 #include "audio/base/colors.h"
 #include "audio/dsp/smoother.h"
 #include "platform/forms/canvas.h"
+#include "ui/base/flag_scope.h"
 #include "ui/controls/panels.h"
 #include "ui/controls/quick_btn.h"
 
@@ -48,19 +49,6 @@ inline constexpr int DefaultArrowsWidth = 23;
 inline constexpr int BarShadeFactor = 86;
 
 class TCustomValueBar;
-
-// Raises a flag for the time of a scope, and puts back what it was.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& Flag) : Flag_(Flag), Old_(Flag) { Flag = true; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-  ~TFlagScope() { Flag_ = Old_; }
-
- private:
-  bool& Flag_;
-  bool Old_;
-};
 
 // The sliding knob: opaque, painted through an off-screen bitmap, and pressed for its bar.
 class TBarKnob : public TQuickGraphicControl {

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "audio/base/colors.h"
+#include "platform/forms/dc_scopes.h"
+#include "platform/forms/saved_dc.h"
+#include "ui/base/frame_painters.h"
 
 namespace orv {
 
@@ -77,7 +80,8 @@ void TWallPaper::Paint(HDC DC, int Width, int Height) const {
 
 void PaintNonClient(TWinControl& Control, const TWallPaper& WallPaper, TColor FaceColor) {
   HWND window = Control.Handle();
-  HDC dc = GetWindowDC(window);
+  const TWindowDC windowDC(window, true);
+  HDC dc = windowDC.Get();
   if (!dc) return;
   RECT wd, c;
   GetWindowRect(window, &wd);
@@ -93,40 +97,35 @@ void PaintNonClient(TWinControl& Control, const TWallPaper& WallPaper, TColor Fa
   } else {
     FrameRect(dc, &wd, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     if (c.left >= 2) {
-      const int saved = SaveDC(dc);
+      const TSavedDC saved(dc);
       ExcludeClipRect(dc, c.left, c.top, c.right, c.bottom);
       TColorShades shades;
       InitColorShades(shades, FaceColor, kFrameShadeFactor);
-      auto fill = [dc](RECT r, TColor colour) {
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-      };
-      fill(RECT{wd.left + 1, wd.top + 1, wd.right - 2, wd.top + 2}, shades.Light);
-      fill(RECT{wd.left + 1, wd.top + 1, wd.left + 2, wd.bottom - 2}, shades.Light);
-      fill(RECT{wd.left + 1, wd.bottom - 2, wd.right - 1, wd.bottom - 1}, shades.Dark);
-      fill(RECT{wd.right - 2, wd.top + 1, wd.right - 1, wd.bottom - 1}, shades.Dark);
-      fill(RECT{wd.left + 2, wd.top + 2, wd.right - 2, wd.bottom - 2}, FaceColor);
-      RestoreDC(dc, saved);
+      const int r = wd.right, b = wd.bottom;
+      FillRectColor(dc, TRect{1, 1, r - 2, 2}, shades.Light);
+      FillRectColor(dc, TRect{1, 1, 2, b - 2}, shades.Light);
+      FillRectColor(dc, TRect{1, b - 2, r - 1, b - 1}, shades.Dark);
+      FillRectColor(dc, TRect{r - 2, 1, r - 1, b - 1}, shades.Dark);
+      FillRectColor(dc, TRect{2, 2, r - 2, b - 2}, FaceColor);
     }
   }
-  ReleaseDC(window, dc);
 }
 
 // --- TWPControl --------------------------------------------------------------------------------
 
 TWPControl::TWPControl() : Paper_(this) {
   Paper_.Bmp = &WallPaper_;
+  // Whatever changes the strip, through `SetWallPaper` or loaded into it, shows at once.
+  WallPaper_.OnChange = [this](TObject&) { Invalidate(); };
   SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
   SetParentShowHint(false);
   SetShowHint(true);
   SetColor(0);
 }
 
-void TWPControl::SetWallPaper(TDIBmp& Value) {
-  WallPaper_.Assign(&Value);
-  Invalidate();
-}
+TWPControl::~TWPControl() { WallPaper_.OnChange = nullptr; }
+
+void TWPControl::SetWallPaper(TDIBmp& Value) { WallPaper_.Assign(&Value); }
 
 void TWPControl::PaintWindow(HDC DC) {
   if (OnPaint) {

@@ -41,9 +41,11 @@ void PaintNonClient(TWinControl& Control, const TWallPaper& WallPaper, TColor Fa
 class TWPControl : public TExtraQuickCustomControl {
  public:
   TWPControl();
+  ~TWPControl() override;
 
+  // Every change of the strip repaints the panel.
   TDIBmp& WallPaper() { return WallPaper_; }
-  // Copies the strip; the panel is painted anew.
+  // Copies the strip.
   void SetWallPaper(TDIBmp& Value);
   TWallPaper& Paper() { return Paper_; }
   void PaintWindow(HDC DC) override;

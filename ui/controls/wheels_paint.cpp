@@ -56,18 +56,18 @@ void TWAVWheel::Paint() {
       strip.DrawFrame(Canvas().Handle(), 0, 0, frame);
       return;
     }
-    TDIB* image = AcquireScratchDIB(w, h);
-    if (!image) return;
+    TScratchDIB image(w, h);
+    if (!image.Get()) return;
     DrawWheelBackground(all, *image);
     strip.Draw(*image, 0, 0, FrameArea(strip, frame));
-    PaintScratchDIB(all, image);
+    PaintScratchDIB(all, image.Release());
     return;
   }
 
   // Two neighbouring frames side by side, mixed by how far the value lies between them.
   const int i = static_cast<int>(pos);
-  TDIB* image = AcquireScratchDIB(2 * w, h);
-  if (!image) return;
+  TScratchDIB image(2 * w, h);
+  if (!image.Get()) return;
   if (!plain) {
     DrawWheelBackground(all, *image);
     GdiFlush();
@@ -80,7 +80,7 @@ void TWAVWheel::Paint() {
     const int weight = 256 - static_cast<int>(std::nearbyint((pos - static_cast<float>(i)) * 256.0f));
     BlendDIBs(*image, all, *image, TPoint{w, 0}, *image, TPoint{0, 0}, weight);
   }
-  PaintScratchDIB(all, image);
+  PaintScratchDIB(all, image.Release());
 }
 
 // --- TCustomNumWheel ---------------------------------------------------------------------------
@@ -194,14 +194,13 @@ void TDigiWheel::Paint() {
   }
   const int w = Width(), h = Height();
   if (w <= 0 || h <= 0) return;
-  TDIB* image = AcquireScratchDIB(w, h);
-  if (!image) return;
+  const TScratchDIB image(w, h);
+  if (!image.Get()) return;
   PaintDigits(image->GetDC(), image->GetCanvas());
   GdiFlush();
   const TRect all{0, 0, w, h};
   ScaleDIBRect(*image, all, *image, 0, 0, PressedBrightness);
   image->DrawToDC(Canvas().Handle(), 0, 0, TDIBArea{0, 0, w, h});
-  ReleaseScratchDIB(image);
 }
 
 }  // namespace orv

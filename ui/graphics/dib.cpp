@@ -35,7 +35,9 @@ void TDIB::SetImage(std::shared_ptr<TDIBSharedImage> Value) {
 }
 
 void TDIB::CreateSize(int Width, int Height, int BitCount, bool MemoryImage) {
-  SetImage(TDIBSharedImage::NewImage(Width, Height, BitCount, PixelFormat888(), TColorTable{}, MemoryImage));
+  // 16 bits cannot be 8-8-8: they get 5-5-5, every other depth 8-8-8.
+  SetImage(TDIBSharedImage::NewImage(Width, Height, BitCount, DefaultPixelFormat(BitCount), TColorTable{},
+                                     MemoryImage));
   Changed();
 }
 
@@ -305,14 +307,18 @@ TScratch& Scratch() {
 }  // namespace
 
 TDIB* AcquireScratchDIB(int Width, int Height) {
+  // A side below 1 is made 1: emptying the shared image would leave it without a device context for
+  // every later caller. The scratch is marked in use only once it has its size.
+  Width = std::max(Width, 1);
+  Height = std::max(Height, 1);
   TScratch& s = Scratch();
   if (s.InUse) return std::make_unique<TDIB>(Width, Height, 24, false).release();
-  s.InUse = true;
   if (!s.Image) {
     s.Image = std::make_unique<TDIB>(Width, Height, 24, false);
   } else if (Width > s.Image->Width() || Height > s.Image->Height()) {
     s.Image->SetSize(Width, Height, 24);
   }
+  s.InUse = true;
   return s.Image.get();
 }
 

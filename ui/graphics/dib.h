@@ -234,4 +234,29 @@ const std::shared_ptr<TDIBSharedImage>& EmptyImage();
 TDIB* AcquireScratchDIB(int Width, int Height);
 void ReleaseScratchDIB(TDIB* Image);
 
+// The pair as a scope: the image goes back on every way out of a paint, unless `Release` hands it on
+// to whoever releases it next.
+class TScratchDIB {
+ public:
+  TScratchDIB(int Width, int Height) : Image_(AcquireScratchDIB(Width, Height)) {}
+  // Takes over an image already acquired.
+  explicit TScratchDIB(TDIB* Acquired) : Image_(Acquired) {}
+  TScratchDIB(const TScratchDIB&) = delete;
+  TScratchDIB& operator=(const TScratchDIB&) = delete;
+  ~TScratchDIB() {
+    if (Image_) ReleaseScratchDIB(Image_);
+  }
+  TDIB* Get() const { return Image_; }
+  TDIB& operator*() const { return *Image_; }
+  TDIB* operator->() const { return Image_; }
+  TDIB* Release() {
+    TDIB* image = Image_;
+    Image_ = nullptr;
+    return image;
+  }
+
+ private:
+  TDIB* Image_;
+};
+
 }  // namespace orv

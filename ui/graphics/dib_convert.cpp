@@ -93,7 +93,16 @@ void TDIB::ConvertBitCount(int NewBitCount) {
   TDIB old;
   old.Assign(this);
   const int o = old.BitCount();
-  SetSize(old.Width(), old.Height(), NewBitCount);
+  // The old image's format does not suit a change to or from 16 bits; a format the caller set for the
+  // new depth is kept.
+  const TDIBPixelFormat asked = PixelFormat;
+  if (!PixelFormatFits(NewBitCount, PixelFormat)) PixelFormat = DefaultPixelFormat(NewBitCount);
+  try {
+    SetSize(old.Width(), old.Height(), NewBitCount);
+  } catch (...) {
+    PixelFormat = asked;
+    throw;
+  }
   if (&Image() == &old.Image()) return;
   const int n = NewBitCount;
   const TPixelSurface from = old.Surface(), to = Surface();

@@ -12,6 +12,11 @@ void TDIBmp::SetILCount(int Value) {
   Changed();
 }
 
+void TDIBmp::CreateSize(int Width, int Height, int BitCount, bool MemoryImage) {
+  ILCount_ = 1;  // the image's change tells the strip's users of both
+  TDIB::CreateSize(Width, Height, BitCount, MemoryImage);
+}
+
 void TDIBmp::Assign(TGraphic* Source) {
   if (const auto* strip = dynamic_cast<const TDIBmp*>(Source)) {
     SetILCount(strip->ILCount());

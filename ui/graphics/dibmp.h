@@ -22,6 +22,8 @@ class TDIBmp : public TDIB {
   void SetILCount(int Value);
   TDIBmpDrawMode DrawMode = TDIBmpDrawMode::dmNormal;
 
+  // A new image is one frame until told otherwise.
+  void CreateSize(int Width, int Height, int BitCount, bool MemoryImage) override;
   // A strip takes the other's frames and mode first.
   void Assign(TGraphic* Source) override;
   int FrameWidth() const;

@@ -7,6 +7,8 @@
 
 #include "audio/base/colors.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dc_scopes.h"
+#include "platform/forms/saved_dc.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/win_text.h"
 #include "ui/base/frame_painters.h"
@@ -226,11 +228,11 @@ void TQuickPopupMenuWindow::Layout(int X, int Y) {
     }
   }
 
-  HDC screen = GetDC(nullptr);
+  const TWindowDC screen(nullptr);
   TCanvas canvas;
   int textHeight = 0;
   {
-    const TCanvasScope scope(canvas, screen);
+    const TCanvasScope scope(canvas, screen.Get());
     canvas.Font().Assign(p.Font);
     textHeight = canvas.TextHeight("Wg") + (p.Font.Name() != "Tahoma" ? 1 : 0);
 
@@ -328,7 +330,6 @@ void TQuickPopupMenuWindow::Layout(int X, int Y) {
     }
     ScrollBar.SetVisible(bar);
   }
-  ReleaseDC(nullptr, screen);
   if (Hot_) ScrollIntoView(*Hot_);
 }
 
@@ -497,17 +498,14 @@ void TQuickPopupMenuWindow::PaintWindow(HDC DC) {
   const TRect box = FromRECT(clip);
   const int w = box.Right - box.Left, h = box.Bottom - box.Top;
   if (w <= 0 || h <= 0) return;
-  HDC memory = CreateCompatibleDC(DC);
-  HBITMAP bitmap = CreateCompatibleBitmap(DC, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
+  const TBitmapDC buffer(DC, CreateCompatibleBitmap(DC, w, h));
+  HDC memory = buffer.Get();
+  if (!memory) return;
   SetViewportOrgEx(memory, -box.Left, -box.Top, nullptr);
   IntersectClipRect(memory, box.Left, box.Top, box.Right, box.Bottom);
   PaintTo(memory, box);
   SetViewportOrgEx(memory, 0, 0, nullptr);
   BitBlt(DC, box.Left, box.Top, w, h, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
 }
 
 void TQuickPopupMenuWindow::PaintTo(HDC DC, const TRect& Clip) {
@@ -528,7 +526,7 @@ void TQuickPopupMenuWindow::PaintTo(HDC DC, const TRect& Clip) {
   }
   TRect inner = frame;
   if (ScrollBar.Visible()) inner.Bottom = std::min(inner.Bottom, ScrollBar.Top());
-  const int saved = SaveDC(DC);
+  const TSavedDC saved(DC);
   IntersectClipRect(DC, inner.Left, inner.Top, inner.Right, inner.Bottom);
   FillRectColor(DC, inner, p.Color);
   canvas.Font().Assign(p.Font);
@@ -550,7 +548,6 @@ void TQuickPopupMenuWindow::PaintTo(HDC DC, const TRect& Clip) {
     if (r.Left > box.Right) break;
     if (Intersects(r, box)) PaintItem(canvas, item, l, r);
   }
-  RestoreDC(DC, saved);
 }
 
 void TQuickPopupMenuWindow::PaintItem(TCanvas& Canvas, TMenuItem& Item, const TMenuItemLayout& L,

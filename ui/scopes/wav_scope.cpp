@@ -11,19 +11,6 @@
 namespace orv {
 namespace {
 
-// The scratch image is shared: every acquire goes back on every path out of the paint.
-class TScratchImage {
- public:
-  TScratchImage(int Width, int Height) : Image_(AcquireScratchDIB(Width, Height)) {}
-  ~TScratchImage() { ReleaseScratchDIB(Image_); }
-  TScratchImage(const TScratchImage&) = delete;
-  TScratchImage& operator=(const TScratchImage&) = delete;
-  TDIB* Get() const { return Image_; }
-
- private:
-  TDIB* Image_;
-};
-
 void FillRows(TDIB& Image, int Top, int Bottom, std::uint32_t Color) {
   for (int y = std::max(Top, 0); y < std::min(Bottom, Image.Height()); ++y)
     for (int x = 0; x < Image.Width(); ++x) Image.SetPixel24(x, y, Color);
@@ -58,7 +45,7 @@ void TCustomWAVScope::Paint() {
     return;
   }
   if (Width() <= 0 || Height() <= 0) return;
-  const TScratchImage scratch(Width(), Height());
+  const TScratchDIB scratch(Width(), Height());
   TDIB* image = scratch.Get();
   if (!image) return;
   image->ClipRect = TRect{0, 0, Width(), Height()};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -258,6 +259,10 @@ TEST(PixelFormat, PacksAndUnpacksChannels) {
   EXPECT_EQ(r, 255u);
   EXPECT_EQ(g, 255u);
   EXPECT_EQ(b, 255u);
+  UnpackDIBPixel(PixelFormat555(), 0x4210, r, g, b);  // 10000 in each channel
+  EXPECT_EQ((std::array{r, g, b}), (std::array{0x84u, 0x84u, 0x84u}));
+  UnpackDIBPixel(f565, 0x0400, r, g, b);  // green 100000 of six bits
+  EXPECT_EQ(g, 0x82u);
   UnpackDIBPixel(PixelFormat888(), 0x123456, r, g, b);
   EXPECT_EQ(r, 0x12u);
   EXPECT_EQ(b, 0x56u);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "controls_support.h"
 #include "platform/forms/form.h"
+#include "ui/controls/wallpaper.h"
 
 namespace orv {
 namespace {
@@ -310,6 +312,76 @@ TEST_F(QuickBtnTest, BlendEffectMixesTheNormalAndPressedFrames) {
   Btn.FXLevel = FXLevelFull;
   Btn.PaintNow();
   EXPECT_EQ(PixelAt(14, 14), 0xC8643Cu);
+}
+
+TEST_F(QuickBtnTest, BlendEffectTakesSixteenBitStrips) {
+  TDIBmp strip;
+  MakeStrip(strip, 10, {0x000000, 0xFF00FF});
+  strip.SetBitCount(16);
+  ASSERT_EQ(strip.BitCount(), 16);
+  Btn.SetOptions(tbAutoSize | tbHasDownGlyph);
+  Btn.SetGlyph(&strip);
+  Btn.SetFXType(FX_Blend);
+  EXPECT_EQ(Btn.Glyph().BitCount(), 24);
+  EXPECT_EQ(Btn.Width(), 10);
+  Form.Show();
+  test::Pump();
+  Btn.FXLevel = FXLevelFull;
+  Btn.PaintNow();
+  EXPECT_EQ(PixelAt(14, 14), 0xFF00FFu);
+}
+
+TEST_F(QuickBtnTest, AFailedLayoutLeavesTheNextOneFree) {
+  Btn.SetOptions(tbAutoSize | tbHasDownGlyph);
+  Btn.OnResize = [](TObject&) { throw std::runtime_error("resize"); };
+  TDIBmp strip;
+  MakeStrip(strip, 20, {0x000000, 0xFFFFFF});
+  EXPECT_THROW(Btn.SetGlyph(&strip), std::runtime_error);
+  Btn.OnResize = nullptr;
+  MakeStrip(strip, 30, {0x000000, 0xFFFFFF, 0x808080});
+  Btn.SetGlyph(&strip);
+  EXPECT_EQ(Btn.FrameWidth, 30);
+  EXPECT_EQ(Btn.Width(), 30);
+  EXPECT_EQ(Btn.Height(), 30);
+}
+
+TEST_F(QuickBtnTest, APaintThatFailsGivesTheScratchImageBack) {
+  TDIB* shared = AcquireScratchDIB(1, 1);
+  ReleaseScratchDIB(shared);
+  TWPControl panel;
+  panel.SetParent(&Form);
+  panel.SetBounds(0, 0, 100, 100);
+  Btn.SetParent(&panel);
+  TDIBmp strip;
+  MakeStrip(strip, 10, {0x000000, 0xFFFFFF});
+  strip.DrawMode = TDIBmpDrawMode::dmTransparent;
+  Btn.SetGlyph(&strip);
+  Form.Show();
+  test::Pump();
+  // The button's background comes from the panel, whose painting fails.
+  panel.OnPaint = [](TObject&) { throw std::runtime_error("paint"); };
+  EXPECT_THROW(Btn.PaintNow(), std::runtime_error);
+  panel.OnPaint = nullptr;
+  Btn.SetParent(&Form);
+  TDIB* again = AcquireScratchDIB(1, 1);
+  EXPECT_EQ(again, shared);
+  ReleaseScratchDIB(again);
+}
+
+TEST_F(QuickBtnTest, CanvasBackgroundFollowsTheStripAndTheStyle) {
+  TDIBmp strip;
+  MakeStrip(strip, 10, {0x000000, 0xFFFFFF});
+  strip.DrawMode = TDIBmpDrawMode::dmTransparent;
+  Btn.SetStyle(FS_Transparent);
+  Btn.SetGlyph(&strip);
+  EXPECT_TRUE(Btn.QuickFlags & qfCanvasBackground);
+  Btn.SetStyle(FS_Bitmap);
+  EXPECT_FALSE(Btn.QuickFlags & qfCanvasBackground);
+  Btn.SetStyle(FS_Transparent);
+  EXPECT_TRUE(Btn.QuickFlags & qfCanvasBackground);
+  strip.DrawMode = TDIBmpDrawMode::dmNormal;
+  Btn.SetGlyph(&strip);
+  EXPECT_FALSE(Btn.QuickFlags & qfCanvasBackground);
 }
 
 TEST_F(QuickBtnTest, PressEffectRisesInSevenStepsAndFallsInEight) {

@@ -112,6 +112,14 @@ TEST_F(WallPaperTest, APanelWithOnPaintDrawsNoWallpaper) {
   EXPECT_EQ(shot.GetPixel24(150, 100), 0x00FF00u);
 }
 
+TEST_F(WallPaperTest, AChangeMadeInsideTheStripRepaintsThePanel) {
+  TDIB shot;
+  ShowAndCapture(shot);
+  ASSERT_FALSE(GetUpdateRect(Panel.Handle(), nullptr, FALSE));
+  test::MakeCoordinateBitmap(Panel.WallPaper(), 30, 30);
+  EXPECT_TRUE(GetUpdateRect(Panel.Handle(), nullptr, FALSE));
+}
+
 TEST_F(WallPaperTest, PanelTakesTheWholeWindowAsClientAndKeepsNoRedrawStyles) {
   Form.Show();
   const auto style = GetClassLongPtrW(Panel.Handle(), GCL_STYLE);

@@ -258,6 +258,27 @@ TEST(DIB, DepthConversionKeepsColors) {
   EXPECT_EQ(white.GetPixel(1, 0), 0u);
 }
 
+TEST(DIB, SixteenBitImagesAreMadeAndConvertedBothWays) {
+  // A sized 16-bit image is 5-5-5; to and from 16 bits the format follows the depth.
+  TDIB dib(2, 1, 16, true);
+  ASSERT_EQ(dib.BitCount(), 16);
+  EXPECT_TRUE(SameMasks(dib.NowPixelFormat(), PixelFormat555()));
+  const std::uint32_t v = PackDIBPixel(PixelFormat555(), 0xF8, 0x80, 0x08);
+  dib.PixelAddr8(2, 0)[0] = static_cast<std::uint8_t>(v);
+  dib.PixelAddr8(2, 0)[1] = static_cast<std::uint8_t>(v >> 8);
+  for (const int depth : {24, 32, 16}) {
+    SCOPED_TRACE(depth);
+    dib.SetBitCount(depth);
+    ASSERT_EQ(dib.BitCount(), depth);
+    std::uint32_t r = 0, g = 0, b = 0;
+    const std::uint8_t* p = dib.PixelAddr8(depth / 8, 0);
+    UnpackDIBPixel(dib.NowPixelFormat(), depth == 16 ? p[0] | p[1] << 8u : p[0] | p[1] << 8u | p[2] << 16u, r,
+                   g, b);
+    EXPECT_EQ((std::array{r, g, b}), (std::array{0xFFu, 0x84u, 0x08u}));
+  }
+  EXPECT_TRUE(SameMasks(dib.NowPixelFormat(), PixelFormat555()));
+}
+
 TEST(DIB, ScratchImageIsSharedOneAtATime) {
   TDIB* first = AcquireScratchDIB(10, 10);
   TDIB* second = AcquireScratchDIB(5, 5);
@@ -267,6 +288,15 @@ TEST(DIB, ScratchImageIsSharedOneAtATime) {
   TDIB* again = AcquireScratchDIB(8, 12);
   EXPECT_EQ(again, first);
   EXPECT_EQ(again->Height(), 12);
+  EXPECT_NE(again->GetDC(), nullptr);
+  ReleaseScratchDIB(again);
+  // A side of 0 neither empties the shared image nor leaves it in use.
+  TDIB* thin = AcquireScratchDIB(0, 50);
+  EXPECT_EQ(thin, first);
+  EXPECT_NE(thin->GetDC(), nullptr);
+  ReleaseScratchDIB(thin);
+  again = AcquireScratchDIB(10, 10);
+  EXPECT_EQ(again, first);
   EXPECT_NE(again->GetDC(), nullptr);
   ReleaseScratchDIB(again);
 }

@@ -26,6 +26,9 @@ TEST(DIBmp, FramesByCountOrByWidth) {
   EXPECT_EQ(strip.FrameCount(), 5);
   EXPECT_EQ(strip.FrameWidth(), 20);
   EXPECT_EQ(strip.ClampFrame(9), 9);
+  strip.CreateSize(30, 4, 24, true);  // a new image starts as one frame
+  EXPECT_EQ(strip.FrameCount(), 1);
+  EXPECT_EQ(strip.FrameWidth(), 30);
 }
 
 TEST(DIBmp, StripNumbersShowDigitsBlanksAndSigns) {
