@@ -120,9 +120,13 @@ void TSynthEditorForm::PlaceControls() {
   constexpr TAnchors topLeft = akLeft | akTop;
   constexpr TAnchors topRight = akTop | akRight;
   TWinControl* p = &SynthPanel;
-  // The info labels keep the widths of the table; the info line fills them.
-  for (TQuickLabel* label : {&SmpRateLabel, &FormatLabel, &NumChansLabel, &NameLabel, &SelLabel})
+  // The info labels keep the widths of the table; the info line fills them. The selection label
+  // alone sizes itself to its text and grows leftwards, since "start to end" can be wider than its
+  // place in the table; the title's label ends where it begins.
+  for (TQuickLabel* label : {&SmpRateLabel, &FormatLabel, &NumChansLabel, &NameLabel})
     label->SetOptions((label->Options() & ~loAutoSize) | loTransparent);
+  SelLabel.SetAlignment(taRightJustify);
+  SelLabel.SetOptions(SelLabel.Options() | loTransparent);
   // clang-format off
   const TPlacement rows[] = {
       {&SynthPanel, this, 0, 0, SynthDesignWidth, SynthDesignHeight, all, alNone, 0, "SynthPanel"},
@@ -257,7 +261,6 @@ void TSynthEditorForm::SkinControls() {
     label->Font().SetColor(LabelColor);
   }
   NameLabel.SetOptions(NameLabel.Options() | loEndEllipsis);
-  SelLabel.SetAlignment(taRightJustify);
 
   MasterMeter.SetBmpList(&res.PeakMeterIL);
   MasterMeter.SetStereo(true);

@@ -250,6 +250,22 @@ TEST_F(EditorFormTest, TheInfoLineShowsTheSampleAndItsSelectionWithTheMatchingRe
   EXPECT_NE(Form->SelLabel.Caption().find(" to "), std::string::npos);
 }
 
+// "10:000 to 15:500" is wider than the label's place in the table: the label grows leftwards, its
+// right edge stays by the meter and the title ends before it, so no digit is cut off.
+TEST_F(EditorFormTest, ALongSelectionTextGrowsItsLabelLeftwards) {
+  editortest::MakeSample(Plug->GetSample(), 44100 * 20);
+  Form->WAVEditor.SampleChanged();
+  Form->UpdateInfoLabels();
+  const int right = Form->SelLabel.Left() + Form->SelLabel.Width();
+  const int shortWidth = Form->SelLabel.Width();
+  Form->WAVEditor.SetSelection(Form->WAVEditor.FrameToTime(441000), Form->WAVEditor.FrameToTime(683550));
+  Form->UpdateInfoLabels();
+  EXPECT_EQ(Form->SelLabel.Caption(), "10:000 to 15:500");
+  EXPECT_EQ(Form->SelLabel.Left() + Form->SelLabel.Width(), right);
+  EXPECT_GT(Form->SelLabel.Width(), std::max(shortWidth, 68));
+  EXPECT_LE(Form->NameLabel.Left() + Form->NameLabel.Width(), Form->SelLabel.Left() - 4);
+}
+
 // ---- Keys and buttons --------------------------------------------------------------------------------
 
 TEST_F(EditorFormTest, TheKeysOfTheFocusedPanelDriveTransportAndFrameButtons) {
