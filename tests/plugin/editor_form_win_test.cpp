@@ -31,10 +31,21 @@
 namespace orv {
 namespace {
 
+// The host's folder lies in the temporary folder, so that the drag-out makes its folder there and
+// not in the folder that the tests run from.
+const std::string& HostFolder() {
+  static const std::string folder = [] {
+    char path[MAX_PATH];
+    const DWORD length = GetTempPathA(MAX_PATH, path);
+    return std::string(path, length) + "OrvaneEditorFormTest\\";
+  }();
+  return folder;
+}
+
 class FakeHost final : public TPellixPlugHost {
  public:
   TPlugWord ORV_PLUGCALL Dispatcher(TPlugWord, TPlugWord ID, TPlugWord, TPlugWord) override {
-    if (ID == HD_GetHostFolder) return reinterpret_cast<TPlugWord>("");
+    if (ID == HD_GetHostFolder) return reinterpret_cast<TPlugWord>(HostFolder().c_str());
     return 0;
   }
   void ORV_PLUGCALL OnParamChanged(TPlugWord, int Index, int Value) override {
