@@ -58,7 +58,8 @@ const char* const HostUsage =
     "                    FOLDER\\window.bmp, and quits; the exit code is 1 when that fails\n"
     "  --help            show this text\n"
     "\n"
-    "Keys: F5 switches the song play on and off, Ctrl+S saves the project, Ctrl+O opens one.\n";
+    "Keys: F5 switches the song play on and off, Ctrl+Shift+S saves the project, Ctrl+Shift+O\n"
+    "opens one; every other key goes to the plug-in's editor.\n";
 
 THostCommand ParseHostCommand(const std::vector<std::string>& Args, const std::string& Folder) {
   THostCommand command;

@@ -38,8 +38,8 @@ THostWindow* FromWindow(HWND Window) {
 
 HMENU MakeMenu() {
   HMENU file = CreatePopupMenu();
-  AppendMenuW(file, MF_STRING, idOpenProject, L"&Open project...\tCtrl+O");
-  AppendMenuW(file, MF_STRING, idSaveProject, L"&Save project...\tCtrl+S");
+  AppendMenuW(file, MF_STRING, idOpenProject, L"&Open project...\tCtrl+Shift+O");
+  AppendMenuW(file, MF_STRING, idSaveProject, L"&Save project...\tCtrl+Shift+S");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(file, MF_STRING, idLoadSample, L"&Load sample into the plug-in...");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
@@ -176,17 +176,25 @@ bool THostWindow::Open(std::string& Error) {
   return true;
 }
 
+THostKey HostKeyOf(WPARAM Key, bool Ctrl, bool Shift) {
+  if (Key == VK_F5) return hkSongPlay;
+  if (!Ctrl || !Shift) return hkNone;
+  if (Key == 'S') return hkSaveProject;
+  if (Key == 'O') return hkOpenProject;
+  return hkNone;
+}
+
 int THostWindow::Run() {
   MSG msg;
+  static constexpr int Commands[] = {0, idSaveProject, idOpenProject, idSongPlay};  // by THostKey
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
-        (msg.wParam == 'S' || msg.wParam == 'O')) {
-      Command(msg.wParam == 'S' ? idSaveProject : idOpenProject);
-      continue;
-    }
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_F5) {
-      Command(idSongPlay);
-      continue;
+    if (msg.message == WM_KEYDOWN) {
+      const THostKey key = HostKeyOf(msg.wParam, (GetKeyState(VK_CONTROL) & 0x8000) != 0,
+                                     (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+      if (key != hkNone) {
+        Command(Commands[key]);
+        continue;
+      }
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

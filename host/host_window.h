@@ -27,6 +27,11 @@ struct THostOptions {
   bool NoDevices = false;  // run on the clock
 };
 
+// The keys that the host keeps for itself; every other key goes to the plug-in's editor. Ctrl+S and
+// Ctrl+O stay with the editor, which saves and loads its sample with them.
+enum THostKey { hkNone, hkSaveProject, hkOpenProject, hkSongPlay };
+THostKey HostKeyOf(WPARAM Key, bool Ctrl, bool Shift);
+
 class THostWindow {
  public:
   explicit THostWindow(THostOptions Options);

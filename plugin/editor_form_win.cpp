@@ -119,9 +119,13 @@ void TSynthEditorForm::PlaceControls() {
   constexpr TAnchors topLeft = akLeft | akTop;
   constexpr TAnchors topRight = akTop | akRight;
   TWinControl* p = &SynthPanel;
-  // The info labels keep the widths of the table; the info line fills them.
-  for (TQuickLabel* label : {&SmpRateLabel, &FormatLabel, &NumChansLabel, &NameLabel, &SelLabel})
+  // The info labels keep the widths of the table; the info line fills them. The selection label
+  // alone sizes itself to its text and grows leftwards, since "start to end" can be wider than its
+  // place in the table; the title's label ends where it begins.
+  for (TQuickLabel* label : {&SmpRateLabel, &FormatLabel, &NumChansLabel, &NameLabel})
     label->SetOptions((label->Options() & ~loAutoSize) | loTransparent);
+  SelLabel.SetAlignment(taRightJustify);
+  SelLabel.SetOptions(SelLabel.Options() | loTransparent);
   // The four toggles under the logo keep to the right edge with the logo and the meter, so that a
   // wider panel does not leave them behind.
   // clang-format off
@@ -260,7 +264,6 @@ void TSynthEditorForm::SkinControls() {
     label->Font().SetColor(LabelColor);
   }
   NameLabel.SetOptions(NameLabel.Options() | loEndEllipsis);
-  SelLabel.SetAlignment(taRightJustify);
 
   MasterMeter.SetBmpList(&res.PeakMeterIL);
   MasterMeter.SetStereo(true);

@@ -190,6 +190,23 @@ TEST(HostCommand, ReadsOptionsAndRefusesWhatItCannotUse) {
     EXPECT_FALSE(ParseHostCommand(bad, folder).Error.empty()) << bad[0];
 }
 
+// The editor saves and loads its sample with Ctrl+S and Ctrl+O, so the host keeps only the shifted
+// forms of them for its project.
+TEST(HostKeys, LeaveTheEditorsOwnShortcutsToTheEditor) {
+  struct TCase {
+    WPARAM Key;
+    bool Ctrl, Shift;
+    THostKey Expected;
+  };
+  for (const TCase& c : {TCase{'S', true, false, hkNone}, TCase{'O', true, false, hkNone},
+                         TCase{'S', true, true, hkSaveProject}, TCase{'O', true, true, hkOpenProject},
+                         TCase{'S', false, true, hkNone}, TCase{VK_F5, false, false, hkSongPlay},
+                         TCase{'R', true, true, hkNone}}) {
+    EXPECT_EQ(HostKeyOf(c.Key, c.Ctrl, c.Shift), c.Expected)
+        << static_cast<char>(c.Key) << " ctrl " << c.Ctrl << " shift " << c.Shift;
+  }
+}
+
 // The scripted run through the built library: a burst of noise after a rest goes in as the take and
 // comes out of the playback bit for bit, from its first value to its last; the window's picture has
 // the window's size.

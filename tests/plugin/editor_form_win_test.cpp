@@ -33,10 +33,21 @@
 namespace orv {
 namespace {
 
+// The host's folder lies in the temporary folder, so that the drag-out makes its folder there and
+// not in the folder that the tests run from.
+const std::string& HostFolder() {
+  static const std::string folder = [] {
+    char path[MAX_PATH];
+    const DWORD length = GetTempPathA(MAX_PATH, path);
+    return std::string(path, length) + "OrvaneEditorFormTest\\";
+  }();
+  return folder;
+}
+
 class FakeHost final : public TPellixPlugHost {
  public:
   TPlugWord ORV_PLUGCALL Dispatcher(TPlugWord, TPlugWord ID, TPlugWord, TPlugWord) override {
-    if (ID == HD_GetHostFolder) return reinterpret_cast<TPlugWord>("");
+    if (ID == HD_GetHostFolder) return reinterpret_cast<TPlugWord>(HostFolder().c_str());
     return 0;
   }
   void ORV_PLUGCALL OnParamChanged(TPlugWord, int Index, int Value) override {
@@ -250,6 +261,22 @@ TEST_F(EditorFormTest, TheInfoLineShowsTheSampleAndItsSelectionWithTheMatchingRe
   Form->UpdateInfoLabels();
   EXPECT_EQ(Form->SelLabel.Hint(), "|^dSelection: Intro");
   EXPECT_NE(Form->SelLabel.Caption().find(" to "), std::string::npos);
+}
+
+// "10:000 to 15:500" is wider than the label's place in the table: the label grows leftwards, its
+// right edge stays by the meter and the title ends before it, so no digit is cut off.
+TEST_F(EditorFormTest, ALongSelectionTextGrowsItsLabelLeftwards) {
+  editortest::MakeSample(Plug->GetSample(), 44100 * 20);
+  Form->WAVEditor.SampleChanged();
+  Form->UpdateInfoLabels();
+  const int right = Form->SelLabel.Left() + Form->SelLabel.Width();
+  const int shortWidth = Form->SelLabel.Width();
+  Form->WAVEditor.SetSelection(Form->WAVEditor.FrameToTime(441000), Form->WAVEditor.FrameToTime(683550));
+  Form->UpdateInfoLabels();
+  EXPECT_EQ(Form->SelLabel.Caption(), "10:000 to 15:500");
+  EXPECT_EQ(Form->SelLabel.Left() + Form->SelLabel.Width(), right);
+  EXPECT_GT(Form->SelLabel.Width(), std::max(shortWidth, 68));
+  EXPECT_LE(Form->NameLabel.Left() + Form->NameLabel.Width(), Form->SelLabel.Left() - 4);
 }
 
 // ---- Keys and buttons --------------------------------------------------------------------------------
