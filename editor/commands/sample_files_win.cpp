@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "audio/base/colors.h"
 #include "audio/base/file_names.h"
@@ -406,12 +407,13 @@ void TMEnvEditor::PaintDragImage(TDIB& Image, int First, int Last, bool Selected
 
 void TMEnvEditor::DragWAVDrop(TObject&, DWORD) {
   if (!Sample || DragFileName.empty()) return;
-  ApplyVolMaps();
+  const std::string fileName = std::exchange(DragFileName, {});
+  // As a save: a refused rendering has told the user, and a file without the envelopes would lose
+  // what they do.
+  if (!ApplyVolMaps()) return;
   int first = 0, last = 0;
   GetSelection(first, last);
-  if (!TryWrite([&] { return SaveWAVRange(*Sample, DragFileName, first, last, false); }))
-    DragWriteFailed = true;
-  DragFileName.clear();
+  if (!TryWrite([&] { return SaveWAVRange(*Sample, fileName, first, last, false); })) DragWriteFailed = true;
 }
 
 }  // namespace orv

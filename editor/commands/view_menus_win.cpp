@@ -254,11 +254,6 @@ void TMEnvEditor::UpdateSampleMenuStates() {
     Check(SpecHQMenu, SpecHQ);
     Check(SpecNatViewMenu, SpecNatView);
   }
-
-  if (ViewGradientMenu) {
-    ViewGradientMenu->SetChecked(ViewGradient);
-    ViewGradientMenu->SetVisible(Axes[TimeAxis].Kind != AxisKindNoGrid);
-  }
 }
 
 void TMEnvEditor::WAVOptionsMenuPopup() {
@@ -329,11 +324,7 @@ void TMEnvEditor::ViewScrollerAboveMenuClick(TMenuItem& Sender) {
   DoDispatch(MEDispatch_ViewChanged, 0, 0);
 }
 
-void TMEnvEditor::ViewGradientMenuClick(TMenuItem& Sender) {
-  ViewGradient = Sender.Checked();
-  RowColors.clear();
-  InvalidateViews();
-}
+void TMEnvEditor::ViewGradientMenuClick(TMenuItem& Sender) { SetViewGradient(Sender.Checked()); }
 
 void TMEnvEditor::ViewPointsBtnClick() {
   ViewPoints = ViewPointsBtn.Down();
