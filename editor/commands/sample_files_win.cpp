@@ -74,12 +74,18 @@ constexpr int DragImageBackShade = -80;
 constexpr int DragImageFFTOrder = 6;
 
 constexpr TMenuRow FileRows[] = {
-    {.Caption = "&New", .Click = &TMEnvEditor::NewMenuClick, .Flags = mrDefault},
+    {.Item = &TMEnvEditor::NewMenu,
+     .Caption = "&New",
+     .Click = &TMEnvEditor::NewMenuClick,
+     .Flags = mrDefault},
     {.Item = &TMEnvEditor::LoadSampleMenu,
      .Caption = "&Load sample...",
      .ShortCut = "Ctrl+O",
      .Click = &TMEnvEditor::LoadSampleMenuClick},
-    {.Caption = "&Save sample as...", .ShortCut = "Ctrl+S", .Click = &TMEnvEditor::SaveSampleMenuClick},
+    {.Item = &TMEnvEditor::SaveSampleMenu,
+     .Caption = "&Save sample as...",
+     .ShortCut = "Ctrl+S",
+     .Click = &TMEnvEditor::SaveSampleMenuClick},
     {.Item = &TMEnvEditor::SaveRegionsMenu,
      .Caption = "Export &regions as...",
      .Click = &TMEnvEditor::SaveRegionsMenuClick},

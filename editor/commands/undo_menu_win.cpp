@@ -70,6 +70,7 @@ void TMEnvEditor::UndoMenuClick(TMenuItem& Sender) {
   (void)Sender;
   std::string undoText, backText;
   GetUndoCaptions(undoText, backText);
+  // With nothing to undo no update opens: the owner's playback runs on undisturbed.
   if (!undoText.empty()) Undo();
 }
 

@@ -163,7 +163,9 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   TQuickMenuItem* ZoomMenu = nullptr;
   // Items that the menu's pop-up handler and the owner's buttons reach across submenus.
   TQuickMenuItem* LastFilesMenu = nullptr;
+  TQuickMenuItem* NewMenu = nullptr;
   TQuickMenuItem* LoadSampleMenu = nullptr;
+  TQuickMenuItem* SaveSampleMenu = nullptr;
   TQuickMenuItem* SaveRegionsMenu = nullptr;
   TQuickMenuItem* WAVPropMenu = nullptr;
   TQuickMenuItem* WAV16IMenu = nullptr;
@@ -407,13 +409,27 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   TQuickMenuItem* SelLeftMenu = nullptr;
   TQuickMenuItem* SelRightMenu = nullptr;
   TQuickMenuItem* SelZoomMenu = nullptr;
+  TQuickMenuItem* ZoomInMenu = nullptr;
+  TQuickMenuItem* ZoomOutMenu = nullptr;
+  TQuickMenuItem* ZoomOutFullMenu = nullptr;
   TQuickMenuItem* ZoomSelMenu = nullptr;
   TQuickMenuItem* ZoomLSelMenu = nullptr;
   TQuickMenuItem* ZoomRSelMenu = nullptr;
+  TQuickMenuItem* SnapGridMenu = nullptr;
+  TQuickMenuItem* SnapMarkersMenu = nullptr;
+  TQuickMenuItem* SnapSamplesMenu = nullptr;
+  TQuickMenuItem* SnapZCMenu = nullptr;
+  TQuickMenuItem* SnapPeriodMenu = nullptr;
   TQuickMenuItem* RgnSepMenu = nullptr;
   TQuickMenuItem* RgnDelMenu = nullptr;
+  TQuickMenuItem* RgnSetNameMenu = nullptr;
+  TQuickMenuItem* RgnSetHintMenu = nullptr;
   TQuickMenuItem* RgnChangeMenu = nullptr;
   TQuickMenuItem* LoopTypeMenu = nullptr;
+  TQuickMenuItem* RgnSelMenu = nullptr;
+  TQuickMenuItem* RgnZoomMenu = nullptr;
+  TQuickMenuItem* LoopNMenu = nullptr;
+  TQuickMenuItem* LoopPPMenu = nullptr;
 
   // ---- Tool dialogs (editor/tools) ------------------------------------------------------------
   // Sets the handlers of the tool items of "Tools", "Format" and "Edit"; the owner calls it once
