@@ -15,7 +15,6 @@
 #include "platform/forms/win_text.h"
 #include "platform/os/folder_listing.h"
 #include "ui/dialogs/fav_dialogs.h"
-#include "ui/menus/menu_window.h"
 
 namespace orv {
 namespace {
@@ -67,20 +66,6 @@ int ClipboardKind() {
   return kind;
 }
 
-// The undo items show what they would undo, as when the sample menu opens.
-void RefreshUndoItems(TMEnvEditor& Editor) {
-  std::string undo, back;
-  Editor.GetUndoCaptions(undo, back);
-  if (TQuickMenuItem* item = Editor.UndoMenu) {
-    item->SetEnabled(!undo.empty());
-    item->SetCaption(undo.empty() ? "Undo" : undo);
-  }
-  if (TQuickMenuItem* item = Editor.UndoBackMenu) {
-    item->SetCaption(back);
-    item->SetVisible(!back.empty());
-  }
-}
-
 // Ends a change of the edited envelope's state. Over a sample the envelope is one of the sample's
 // maps, and the sample stays bound as it is: binding it again would reset the view and the selection.
 void EndStateChange(TMEnvEditor& Editor, TUpdateScope& Update) {
@@ -116,9 +101,6 @@ void TMEnvEditor::BuildEnvOptionsMenu() {
   };
   AddMenuRows(*this, EnvOptionsMenu.Items(), Rows);
   EnvOptionsMenu.OnPopup = [this](TObject&) { EnvOptionsMenuPopup(); };
-  PointMenu.OnOpenWindow = [this](TObject&, TObject& Window) {
-    if (auto* window = dynamic_cast<TQuickPopupMenuWindow*>(&Window)) window->MenuProp.Colorize(BackColor);
-  };
 }
 
 void TMEnvEditor::EnvOptionsMenuPopup() {
@@ -134,7 +116,7 @@ void TMEnvEditor::EnvOptionsMenuPopup() {
   if (ViewGradientMenu && N13) MoveMenuItem(*ViewGradientMenu, root, N13->MenuIndex() + 1);
   for (TQuickMenuItem* item : {UndoMenu, UndoBackMenu, ViewGradientMenu})
     if (item) item->SetShortCut(0);
-  RefreshUndoItems(*this);
+  UpdateUndoMenu();
 }
 
 void TMEnvEditor::OpenMenuClick(TMenuItem& Sender) {

@@ -190,11 +190,7 @@ void TMEnvEditor::GetNoiseThresMenuClick(TMenuItem& Sender) {
   int first = 0, last = 0;
   GetSelection(first, last);
   SetNoiseThreshold(std::max(Sample->GetPeak(first, last) * NoiseThresholdMargin, NoiseThresholdFloor));
-  if (ViewNoise) {
-    EnvVisual.Invalidate();
-  } else {
-    SetViewNoise(true);
-  }
+  SetViewNoise(true);
 }
 
 void TMEnvEditor::ViewNoiseBtnClick() { SetViewNoise(ViewNoiseBtn.Down()); }

@@ -164,17 +164,21 @@ void TMEnvEditor::BuildRegionMenu() {
   static constexpr TMenuRow Rows[] = {
       {.Item = &E::RgnSepMenu, .Caption = "-"},
       {.Item = &E::RgnDelMenu, .Caption = "Delete", .Click = &E::RgnDelMenuClick},
-      {.Caption = "Rename...", .Tag = 0, .Click = &E::RgnSetNameMenuClick},
-      {.Caption = "Set info...", .Tag = 1, .Click = &E::RgnSetNameMenuClick},
+      {.Item = &E::RgnSetNameMenu, .Caption = "Rename...", .Tag = 0, .Click = &E::RgnSetNameMenuClick},
+      {.Item = &E::RgnSetHintMenu, .Caption = "Set info...", .Tag = 1, .Click = &E::RgnSetNameMenuClick},
       {.Item = &E::RgnChangeMenu, .Caption = "Turn into marker", .Click = &E::RgnChangeMenuClick},
       {.Item = &E::LoopTypeMenu, .Caption = "Loop type"},
       {.Caption = "-"},
-      {.Caption = "Select", .Click = &E::RgnSelMenuClick},
-      {.Caption = "Zoom on", .Click = &E::RgnZoomMenuClick},
+      {.Item = &E::RgnSelMenu, .Caption = "Select", .Click = &E::RgnSelMenuClick},
+      {.Item = &E::RgnZoomMenu, .Caption = "Zoom on", .Click = &E::RgnZoomMenuClick},
   };
   static constexpr TMenuRow LoopTypes[] = {
-      {.Caption = "Normal", .Tag = 0, .Click = &E::LoopNMenuClick, .Flags = mrRadio},
-      {.Caption = "Ping pong", .Tag = 1, .Click = &E::LoopNMenuClick, .Flags = mrRadio},
+      {.Item = &E::LoopNMenu, .Caption = "Normal", .Tag = 0, .Click = &E::LoopNMenuClick, .Flags = mrRadio},
+      {.Item = &E::LoopPPMenu,
+       .Caption = "Ping pong",
+       .Tag = 1,
+       .Click = &E::LoopNMenuClick,
+       .Flags = mrRadio},
   };
   // The mouse code opens it over an entry's edge; it never pops up by itself.
   RegionMenu.SetAutoPopup(false);

@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "audio/base/colors.h"
 #include "audio/base/file_names.h"
@@ -73,12 +74,18 @@ constexpr int DragImageBackShade = -80;
 constexpr int DragImageFFTOrder = 6;
 
 constexpr TMenuRow FileRows[] = {
-    {.Caption = "&New", .Click = &TMEnvEditor::NewMenuClick, .Flags = mrDefault},
+    {.Item = &TMEnvEditor::NewMenu,
+     .Caption = "&New",
+     .Click = &TMEnvEditor::NewMenuClick,
+     .Flags = mrDefault},
     {.Item = &TMEnvEditor::LoadSampleMenu,
      .Caption = "&Load sample...",
      .ShortCut = "Ctrl+O",
      .Click = &TMEnvEditor::LoadSampleMenuClick},
-    {.Caption = "&Save sample as...", .ShortCut = "Ctrl+S", .Click = &TMEnvEditor::SaveSampleMenuClick},
+    {.Item = &TMEnvEditor::SaveSampleMenu,
+     .Caption = "&Save sample as...",
+     .ShortCut = "Ctrl+S",
+     .Click = &TMEnvEditor::SaveSampleMenuClick},
     {.Item = &TMEnvEditor::SaveRegionsMenu,
      .Caption = "Export &regions as...",
      .Click = &TMEnvEditor::SaveRegionsMenuClick},
@@ -406,12 +413,13 @@ void TMEnvEditor::PaintDragImage(TDIB& Image, int First, int Last, bool Selected
 
 void TMEnvEditor::DragWAVDrop(TObject&, DWORD) {
   if (!Sample || DragFileName.empty()) return;
-  ApplyVolMaps();
+  const std::string fileName = std::exchange(DragFileName, {});
+  // As a save: a refused rendering has told the user, and a file without the envelopes would lose
+  // what they do.
+  if (!ApplyVolMaps()) return;
   int first = 0, last = 0;
   GetSelection(first, last);
-  if (!TryWrite([&] { return SaveWAVRange(*Sample, DragFileName, first, last, false); }))
-    DragWriteFailed = true;
-  DragFileName.clear();
+  if (!TryWrite([&] { return SaveWAVRange(*Sample, fileName, first, last, false); })) DragWriteFailed = true;
 }
 
 }  // namespace orv

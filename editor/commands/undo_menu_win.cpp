@@ -48,19 +48,29 @@ void FillUndoHistory(TMEnvEditor& Editor, TMenuItem& Menu, bool Titled) {
 void TMEnvEditor::UpdateUndoMenu() {
   std::string undoText, backText;
   GetUndoCaptions(undoText, backText);
-  UndoMenu->SetCaption(undoText.empty() ? "Undo" : undoText);
-  UndoMenu->SetEnabled(!undoText.empty());
-  UndoBackMenu->SetCaption(backText);
-  UndoBackMenu->SetVisible(!backText.empty());
-  NoAudioUndoMenu->SetChecked(NoAudioUndo);
+  if (UndoMenu) {
+    UndoMenu->SetCaption(undoText.empty() ? "Undo" : undoText);
+    UndoMenu->SetEnabled(!undoText.empty());
+  }
+  if (UndoBackMenu) {
+    UndoBackMenu->SetCaption(backText);
+    UndoBackMenu->SetVisible(!backText.empty());
+  }
+  if (NoAudioUndoMenu) NoAudioUndoMenu->SetChecked(NoAudioUndo);
   // Entries now, so that the item opens as a submenu; they are made again when it opens.
-  FillUndoHistory(*this, *UndoHistMenu, false);
+  if (UndoHistMenu) FillUndoHistory(*this, *UndoHistMenu, false);
+  // The gradient switch travels with the undo items into the envelope menu of a map editor.
+  if (ViewGradientMenu) {
+    ViewGradientMenu->SetChecked(ViewGradient);
+    ViewGradientMenu->SetVisible(Axes[TimeAxis].Kind != AxisKindNoGrid);
+  }
 }
 
 void TMEnvEditor::UndoMenuClick(TMenuItem& Sender) {
   (void)Sender;
   std::string undoText, backText;
   GetUndoCaptions(undoText, backText);
+  // With nothing to undo no update opens: the owner's playback runs on undisturbed.
   if (!undoText.empty()) Undo();
 }
 

@@ -117,27 +117,32 @@ void TMEnvEditor::BuildSnapMenu(TMenuItem& Menu) {
   using E = TMEnvEditor;
   constexpr TMenuRowFlags radio = mrRadio | mrAutoCheck;
   static constexpr TMenuRow Rows[] = {
-      {.Caption = "Snap to grid",
+      {.Item = &E::SnapGridMenu,
+       .Caption = "Snap to grid",
        .Tag = skGrid,
        .ShortCut = "1",
        .Click = &E::SnapZCMenuClick,
        .Flags = radio | mrDefault},
-      {.Caption = "Snap to regions",
+      {.Item = &E::SnapMarkersMenu,
+       .Caption = "Snap to regions",
        .Tag = skMarkers,
        .ShortCut = "2",
        .Click = &E::SnapZCMenuClick,
        .Flags = radio},
-      {.Caption = "Snap to samples",
+      {.Item = &E::SnapSamplesMenu,
+       .Caption = "Snap to samples",
        .Tag = skSamples,
        .ShortCut = "3",
        .Click = &E::SnapZCMenuClick,
        .Flags = radio},
-      {.Caption = "Snap to zero-crossing",
+      {.Item = &E::SnapZCMenu,
+       .Caption = "Snap to zero-crossing",
        .Tag = skZeroCross,
        .ShortCut = "4",
        .Click = &E::SnapZCMenuClick,
        .Flags = radio},
-      {.Caption = "Snap to pitch period",
+      {.Item = &E::SnapPeriodMenu,
+       .Caption = "Snap to pitch period",
        .Tag = skPeriod,
        .ShortCut = "5",
        .Click = &E::SnapZCMenuClick,
@@ -185,9 +190,18 @@ void TMEnvEditor::BuildSelectMenu(TMenuItem& Menu) {
 void TMEnvEditor::BuildZoomMenu(TMenuItem& Menu) {
   using E = TMEnvEditor;
   static constexpr TMenuRow Rows[] = {
-      {.Caption = "Zoom in 2x", .Tag = ZoomIn, .ShortCut = "PgUp", .Click = &E::ZoomOutFullMenuClick},
-      {.Caption = "Zoom out 2x", .Tag = ZoomOut, .ShortCut = "PgDn", .Click = &E::ZoomOutFullMenuClick},
-      {.Caption = "Zoom out full",
+      {.Item = &E::ZoomInMenu,
+       .Caption = "Zoom in 2x",
+       .Tag = ZoomIn,
+       .ShortCut = "PgUp",
+       .Click = &E::ZoomOutFullMenuClick},
+      {.Item = &E::ZoomOutMenu,
+       .Caption = "Zoom out 2x",
+       .Tag = ZoomOut,
+       .ShortCut = "PgDn",
+       .Click = &E::ZoomOutFullMenuClick},
+      {.Item = &E::ZoomOutFullMenu,
+       .Caption = "Zoom out full",
        .Tag = ZoomFull,
        .ShortCut = "Home",
        .Click = &E::ZoomOutFullMenuClick,
@@ -253,11 +267,6 @@ void TMEnvEditor::UpdateSampleMenuStates() {
         DisSetMenu->Items(i).SetChecked(DisSetMenu->Items(i).Tag() == SpecMaxBands);
     Check(SpecHQMenu, SpecHQ);
     Check(SpecNatViewMenu, SpecNatView);
-  }
-
-  if (ViewGradientMenu) {
-    ViewGradientMenu->SetChecked(ViewGradient);
-    ViewGradientMenu->SetVisible(Axes[TimeAxis].Kind != AxisKindNoGrid);
   }
 }
 
@@ -329,11 +338,7 @@ void TMEnvEditor::ViewScrollerAboveMenuClick(TMenuItem& Sender) {
   DoDispatch(MEDispatch_ViewChanged, 0, 0);
 }
 
-void TMEnvEditor::ViewGradientMenuClick(TMenuItem& Sender) {
-  ViewGradient = Sender.Checked();
-  RowColors.clear();
-  InvalidateViews();
-}
+void TMEnvEditor::ViewGradientMenuClick(TMenuItem& Sender) { SetViewGradient(Sender.Checked()); }
 
 void TMEnvEditor::ViewPointsBtnClick() {
   ViewPoints = ViewPointsBtn.Down();

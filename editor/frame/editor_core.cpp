@@ -145,13 +145,12 @@ void TMEnvEditorCore::SetSample(TWAVSample* Sample_) {
   MapMode = false;
   Relayout();
   HoverRegion = NoRegion;
-  RowColors.clear();
   TimeLength = 2.0;
   SetTimeAxis();
   SelectVolMap(VolMapIndex);
   UpdateTimeGrid();
   ResetView();
-  RefreshSpectrum();
+  UpdateVisMode();
   UpdateScrollRange();
 }
 
@@ -172,14 +171,6 @@ void TMEnvEditorCore::SetEnvelopeAndReset(TCustomMEnvelope* Env) {
   SetEnvelope(Env);
 }
 
-void TMEnvEditorCore::StateChanged() {
-  if (Sample)
-    SetSample(Sample);
-  else
-    SetEnvelope(Envelope);
-  DoEndUpdate(MEUpdate_All, false);
-}
-
 void TMEnvEditorCore::StateChanged(TUpdateScope& Update) {
   if (Sample)
     SetSample(Sample);
@@ -188,7 +179,8 @@ void TMEnvEditorCore::StateChanged(TUpdateScope& Update) {
   Update.End(MEUpdate_All, false);
 }
 
-void TMEnvEditorCore::RefreshSpectrum() {
+void TMEnvEditorCore::UpdateVisMode() {
+  if (!Sample) return;
   UpdateSpectrumRows();
   InvalidateViews();
   UpdateValueAxis();
@@ -216,7 +208,29 @@ int TMEnvEditorCore::SampleFrames() const { return Sample ? std::max(Sample->Len
 
 // ---- Settings ----------------------------------------------------------------------------------------
 
-void TMEnvEditorCore::SetNoiseThreshold(float Value) { NoiseThreshold = Value; }
+void TMEnvEditorCore::SetNoiseThreshold(float Value) {
+  NoiseThreshold = Value;
+  // The band over the waveform follows, as while the owner's meter is dragged.
+  if (ViewNoise) InvalidateViewArea(TRect{0, 0, ViewWidth(), ViewHeight()});
+}
+
+void TMEnvEditorCore::SetPlayCursorStyle(int Value) {
+  if (Value == PlayCursorStyle) return;
+  PlayCursorStyle = Value;
+  InvalidateViews();
+}
+
+void TMEnvEditorCore::SetViewGradient(bool Value) {
+  if (Value == ViewGradient) return;
+  ViewGradient = Value;
+  InvalidateViews();
+}
+
+void TMEnvEditorCore::SetEnvFillStyle(int Value) {
+  if (Value == EnvFillStyle) return;
+  EnvFillStyle = Value;
+  InvalidateViews();
+}
 
 void TMEnvEditorCore::SetViewTimeS(bool Value) {
   ViewTimeS = Value;
@@ -228,7 +242,7 @@ void TMEnvEditorCore::SetViewTimeS(bool Value) {
 void TMEnvEditorCore::SetVisMode(int Value) {
   if (Value != vmWaveform && Value != vmSpectrum) return;
   VisMode = Value;
-  if (Sample) RefreshSpectrum();
+  UpdateVisMode();
 }
 
 }  // namespace orv

@@ -78,19 +78,26 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
 
   // The display settings submenu of the sample menu, which ends with the spectrum gradients.
   TQuickMenuItem* DisSetMenu = nullptr;
-  // The items of the point menu.
+  // The items of the point menu. The curve items carry the curve type as Tag, the arpeggiator
+  // items the break.
   struct TPointMenuItems {
     TQuickMenuItem* Caption = nullptr;
     TQuickMenuItem* Delete = nullptr;
     TQuickMenuItem* CurveLine = nullptr;
-    TQuickMenuItem* Curves[4] = {};
     TQuickMenuItem* MarkerLine = nullptr;
     TQuickMenuItem* Markers[3] = {};  // by Tag: decay, loop start, loop end
     TQuickMenuItem* ArpLine = nullptr;
     TQuickMenuItem* Arp = nullptr;
-    TQuickMenuItem* Arps[4] = {};
   };
   TPointMenuItems PointItems;
+  TQuickMenuItem* PtCurve0Menu = nullptr;
+  TQuickMenuItem* PtCurve1Menu = nullptr;
+  TQuickMenuItem* PtCurve2Menu = nullptr;
+  TQuickMenuItem* PtCurve3Menu = nullptr;
+  TQuickMenuItem* PtArpNoneMenu = nullptr;
+  TQuickMenuItem* PtArpPrevMenu = nullptr;
+  TQuickMenuItem* PtArpSusMenu = nullptr;
+  TQuickMenuItem* PtArpNextMenu = nullptr;
 
   // ---- Binding ----------------------------------------------------------------------------------
   // As the core's, and the display cache follows: a detached sample may be freed at once.
@@ -104,6 +111,8 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void SlideBtnClick();
   void FreezeBtnClick();
   void CancelVolMapMenuClick() { CancelVolMaps(); }
+  // The selector chose the waveform (0) or one of the envelopes over it.
+  void EditVolSelChange();
 
   // ---- Spectrum gradients ---------------------------------------------------------------------
   void BuildGradientMenu();
@@ -129,9 +138,13 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   // ---- The point menu -------------------------------------------------------------------------
   void PointMenuPopup();
   void PtDeleteMenuClick();
-  void PtCurveMenuClick(int Curve);
-  void PtArpMenuClick(int Arp);
+  // Every curve item's click: the point takes the Sender's Tag as its curve type.
+  void PtCurve0MenuClick(TMenuItem& Sender);
+  // Every arpeggiator item's click: the point takes the Sender's Tag as its break.
+  void PtArpNextMenuClick(TMenuItem& Sender);
   void PtSusMenuClick(int Marker);
+  // Gives the point menu's window the frame's colours.
+  void PointMenuOpenWindow(TObject& Sender, TObject& Window);
 
   // ---- The sample menu ------------------------------------------------------------------------
   // The editor's commands live in the layer above the frame. An owner that offers them calls
@@ -150,7 +163,9 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   TQuickMenuItem* ZoomMenu = nullptr;
   // Items that the menu's pop-up handler and the owner's buttons reach across submenus.
   TQuickMenuItem* LastFilesMenu = nullptr;
+  TQuickMenuItem* NewMenu = nullptr;
   TQuickMenuItem* LoadSampleMenu = nullptr;
+  TQuickMenuItem* SaveSampleMenu = nullptr;
   TQuickMenuItem* SaveRegionsMenu = nullptr;
   TQuickMenuItem* WAVPropMenu = nullptr;
   TQuickMenuItem* WAV16IMenu = nullptr;
@@ -394,13 +409,27 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   TQuickMenuItem* SelLeftMenu = nullptr;
   TQuickMenuItem* SelRightMenu = nullptr;
   TQuickMenuItem* SelZoomMenu = nullptr;
+  TQuickMenuItem* ZoomInMenu = nullptr;
+  TQuickMenuItem* ZoomOutMenu = nullptr;
+  TQuickMenuItem* ZoomOutFullMenu = nullptr;
   TQuickMenuItem* ZoomSelMenu = nullptr;
   TQuickMenuItem* ZoomLSelMenu = nullptr;
   TQuickMenuItem* ZoomRSelMenu = nullptr;
+  TQuickMenuItem* SnapGridMenu = nullptr;
+  TQuickMenuItem* SnapMarkersMenu = nullptr;
+  TQuickMenuItem* SnapSamplesMenu = nullptr;
+  TQuickMenuItem* SnapZCMenu = nullptr;
+  TQuickMenuItem* SnapPeriodMenu = nullptr;
   TQuickMenuItem* RgnSepMenu = nullptr;
   TQuickMenuItem* RgnDelMenu = nullptr;
+  TQuickMenuItem* RgnSetNameMenu = nullptr;
+  TQuickMenuItem* RgnSetHintMenu = nullptr;
   TQuickMenuItem* RgnChangeMenu = nullptr;
   TQuickMenuItem* LoopTypeMenu = nullptr;
+  TQuickMenuItem* RgnSelMenu = nullptr;
+  TQuickMenuItem* RgnZoomMenu = nullptr;
+  TQuickMenuItem* LoopNMenu = nullptr;
+  TQuickMenuItem* LoopPPMenu = nullptr;
 
   // ---- Tool dialogs (editor/tools) ------------------------------------------------------------
   // Sets the handlers of the tool items of "Tools", "Format" and "Edit"; the owner calls it once

@@ -180,7 +180,6 @@ class TMEnvEditorCore {
   void SetEnvelopeAndReset(TCustomMEnvelope* Env);
   // After the edited envelope or the sample's state was replaced: binds both again and ends the
   // update that the change opened with every change.
-  void StateChanged();
   void StateChanged(TUpdateScope& Update);
   TWAVSample* GetSample() const { return Sample; }
   TCustomMEnvelope* GetEnvelope() const { return Envelope; }
@@ -318,9 +317,22 @@ class TMEnvEditorCore {
   float GetNoiseThreshold() const { return NoiseThreshold; }
   void SetViewTimeS(bool Value);
   void SetSpecNatView(bool Value) { SpecNatView = Value; }
+  // A mode other than the waveform's or the spectrum's is ignored.
   void SetVisMode(int Value);
+  // After the visual mode, the spectrum settings or the sample changed: with a sample the rows, a
+  // repaint, the value axis, and the owner told.
+  void UpdateVisMode();
   int GetVisMode() const { return VisMode; }
   void SetSnapOn(bool Value) { SnapOn = Value; }
+  // How the view draws: the play cursor as a line under the curves (0) or a trail on top (1), the
+  // background gradient, and the shading under a curve (0 plain, 1 dotted).
+  void SetPlayCursorStyle(int Value);
+  int GetPlayCursorStyle() const { return PlayCursorStyle; }
+  void SetViewGradient(bool Value);
+  bool GetViewGradient() const { return ViewGradient; }
+  void SetEnvFillStyle(int Value);
+  int GetEnvFillStyle() const { return EnvFillStyle; }
+  bool GetViewScrollerAbove() const { return ViewScrollerAbove; }
 
   // The view's painter draws from the frame's whole state, as the frame's own paint would.
   friend class TEditorViewPainter;
@@ -389,8 +401,6 @@ class TMEnvEditorCore {
   int DraggedRegion() const { return DragMode == DragRegionEdge ? HoverRegion : NoRegion; }
   void RenderScratching(double Step);
   void ApplyVolumeMaps(double Step);
-  // After the spectrum settings or the sample changed: rows, repaint, value axis, the owner told.
-  void RefreshSpectrum();
 
   // Hides the frame's window region for a scope.
   class THideWindow {
@@ -431,7 +441,6 @@ class TMEnvEditorCore {
   bool TempoBased = false;
   double TimeLength = 0;
   std::array<TColor, 8> PlayCursorShades{};
-  std::vector<TColor> RowColors;
   int DrawPass = 2;
   bool Scrolling = false;
   float LastTension = 0;

@@ -169,6 +169,8 @@ void TMEnvEditor::PlaceControls() {
   EditVolSel.SetNumRows(1);
   for (const char* hint : SelectorHints) EditVolSel.Hints().Add(hint);
   EditVolSel.Max = SelectorCells - 1;
+  EditVolSel.Options = seCanSlide;
+  EditVolSel.SetPopupMenu(&WAVOptionsMenu);
   MapPanel.SetVisible(false);
 }
 
@@ -238,8 +240,9 @@ void TMEnvEditor::WireEvents() {
   FreezeBtn.OnClick = [this](TObject&) { FreezeBtnClick(); };
   for (TQuickCheckBox* b : {&SlideBtn, &SnapBtn, &StepBtn})
     b->OnClick = [this](TObject&) { SlideBtnClick(); };
-  EditVolSel.OnChange = [this](TObject&) { SelectVolMap(EditVolSel.Value() - 1); };
+  EditVolSel.OnChange = [this](TObject&) { EditVolSelChange(); };
   PointMenu.OnPopup = [this](TObject&) { PointMenuPopup(); };
+  PointMenu.OnOpenWindow = [this](TObject& Sender, TObject& Window) { PointMenuOpenWindow(Sender, Window); };
 }
 
 // ---- Window ----------------------------------------------------------------------------------------
@@ -270,7 +273,6 @@ void TMEnvEditor::WndProc(TMessage& Message) {
 
 void TMEnvEditor::EnabledChanged() {
   TFrame::EnabledChanged();
-  RowColors.clear();
   EnvVisual.Invalidate();
   if (Enabled()) return;
   // A menu of this frame left open would act on a frame that takes no input.
@@ -355,6 +357,8 @@ void TMEnvEditor::EndHideWindow() {
 
 void TMEnvEditor::ShowEditedVolMap(int Value) { EditVolSel.SetValue(Value); }
 
+void TMEnvEditor::EditVolSelChange() { SelectVolMap(EditVolSel.Value() - 1); }
+
 // The cache and the gradient menu are made once: a sample attached again after a detach finds both.
 void TMEnvEditor::SampleAttached() {
   if (DisplayCache) return;
@@ -389,7 +393,6 @@ void TMEnvEditor::FreezeBtnClick() {
   Frozen = FreezeBtn.Down();
   ShowPoints = !Frozen;
   EnvVisual.SetCursor(Frozen ? crCross : crDefault);
-  RowColors.clear();
   EnvVisual.Invalidate();
 }
 

@@ -23,6 +23,11 @@ constexpr bool PanLinear = false;  // the pan law of the playback
 
 bool TMEnvEditorCore::MixdownVolMaps() {
   if (!Sample) return true;
+  // Untouched maps over the sample's length have nothing to render or tidy: every audio edit asks
+  // first, and the owner would hear of a change of everything for nothing.
+  if (GetVolMapsState(AllVolMaps) == 2 &&
+      std::ranges::all_of(VolMaps, [this](const auto& map) { return map->MaxTime == TimeLength; }))
+    return true;
   if (GetVolMapsState(AllVolMaps) >= 1) {
     // Nothing to render: a default map with extra points is tidied up.
     const TUpdateScope update(*this, true, MEUpdate_All, true);

@@ -96,8 +96,10 @@ void TMEnvEditor::HitTestPoints(TPoint& P) {
   const auto within = [&P](std::int64_t X, std::int64_t Y) {
     return std::llabs(P.X - X) <= PointReach && std::llabs(P.Y - Y) <= PointReach;
   };
+  // The layout is the last paint's: points deleted since then are not hit.
+  const std::size_t count = Envelope ? std::min(VisPoints.size(), Envelope->Points.size()) : 0;
   if (!StepEditing) {
-    for (std::size_t i = 0; i < VisPoints.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       const TMEnvVisPoint& v = VisPoints[i];
       const std::int64_t d = DistanceSquared(P.X - v.X, P.Y - v.Y);
       if (!within(v.X, v.Y) || d > best) continue;
@@ -108,7 +110,7 @@ void TMEnvEditor::HitTestPoints(TPoint& P) {
     }
   }
   if (HoverPoint < 0) {
-    for (std::size_t i = 1; i < VisPoints.size(); ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
       const TMEnvVisPoint& v = VisPoints[i];
       if (v.HandleX == NoVisHandle) continue;
       const std::int64_t d = DistanceSquared(P.X - v.HandleX, P.Y - v.HandleY);

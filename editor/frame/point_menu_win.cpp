@@ -1,19 +1,33 @@
 // The menu of one envelope point: its number, deleting it, its curve type, the sustain and decay
 // markers and its arpeggiator break, shown as far as the envelope's options offer them.
 #include <array>
+#include <span>
 #include <string>
 
 #include "editor/frame/env_editor.h"
+#include "ui/menus/menu_window.h"
 
 namespace orv {
 namespace {
 
-constexpr std::array<const char*, 4> CurveCaptions = {"Single curve", "Double curve", "Hold", "Stairs"};
 constexpr std::array<const char*, 3> MarkerCaptions = {"Decay", "Sustain loop start", "Sustain loop end"};
-constexpr std::array<const char*, 4> ArpCaptions = {"None", "Previous", "Same", "Next"};
 constexpr int MarkerDecay = 0;
 constexpr int MarkerLoopStart = 1;
 constexpr int MarkerLoopEnd = 2;
+
+using TItemMember = TQuickMenuItem* TMEnvEditor::*;
+struct TRadioRow {
+  TItemMember Item;
+  const char* Caption;
+};
+constexpr TRadioRow CurveRows[] = {{&TMEnvEditor::PtCurve0Menu, "Single curve"},
+                                   {&TMEnvEditor::PtCurve1Menu, "Double curve"},
+                                   {&TMEnvEditor::PtCurve2Menu, "Hold"},
+                                   {&TMEnvEditor::PtCurve3Menu, "Stairs"}};
+constexpr TRadioRow ArpRows[] = {{&TMEnvEditor::PtArpNoneMenu, "None"},
+                                 {&TMEnvEditor::PtArpPrevMenu, "Previous"},
+                                 {&TMEnvEditor::PtArpSusMenu, "Same"},
+                                 {&TMEnvEditor::PtArpNextMenu, "Next"}};
 
 }  // namespace
 
@@ -25,13 +39,18 @@ void TMEnvEditor::BuildPointMenu() {
   PointItems.Caption = add(root, "-Point", {});
   PointItems.Delete = add(root, "Delete", [this](TObject&) { PtDeleteMenuClick(); });
   PointItems.CurveLine = add(root, "-", {});
-  for (int i = 0; i < static_cast<int>(CurveCaptions.size()); ++i) {
-    TQuickMenuItem* item =
-        add(root, CurveCaptions[static_cast<std::size_t>(i)], [this, i](TObject&) { PtCurveMenuClick(i); });
-    item->SetTag(i);
-    item->SetRadioItem(true);
-    PointItems.Curves[i] = item;
-  }
+  // The radio items of a group, Tags 0 up, all with one handler that reads the Tag.
+  const auto addRadios = [this](TMenuItem& parent, std::span<const TRadioRow> rows, auto click) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      TQuickMenuItem& item =
+          AddQuickMenuItem(parent, parent.Count(), rows[i].Caption,
+                           [this, click](TObject& Item) { (this->*click)(static_cast<TMenuItem&>(Item)); });
+      item.SetTag(static_cast<int>(i));
+      item.SetRadioItem(true);
+      this->*rows[i].Item = &item;
+    }
+  };
+  addRadios(root, CurveRows, &TMEnvEditor::PtCurve0MenuClick);
   PointItems.MarkerLine = add(root, "-", {});
   for (int i = 0; i < static_cast<int>(MarkerCaptions.size()); ++i) {
     TQuickMenuItem* item =
@@ -41,13 +60,7 @@ void TMEnvEditor::BuildPointMenu() {
   }
   PointItems.ArpLine = add(root, "-", {});
   PointItems.Arp = add(root, "Arpeggiator break", {});
-  for (int i = 0; i < static_cast<int>(ArpCaptions.size()); ++i) {
-    TQuickMenuItem* item = add(*PointItems.Arp, ArpCaptions[static_cast<std::size_t>(i)],
-                               [this, i](TObject&) { PtArpMenuClick(i); });
-    item->SetTag(i);
-    item->SetRadioItem(true);
-    PointItems.Arps[i] = item;
-  }
+  addRadios(*PointItems.Arp, ArpRows, &TMEnvEditor::PtArpNextMenuClick);
 }
 
 void TMEnvEditor::PointMenuPopup() {
@@ -57,9 +70,10 @@ void TMEnvEditor::PointMenuPopup() {
   PointItems.Caption->SetCaption("-Point " + std::to_string(i + 1) + "/" +
                                  std::to_string(Envelope->Points.size()));
   PointItems.Delete->SetEnabled(Envelope->CanDelete(i));
-  for (int c = 0; c < static_cast<int>(CurveCaptions.size()); ++c) {
-    PointItems.Curves[c]->SetEnabled(i >= 1);
-    PointItems.Curves[c]->SetChecked(point.Curve == c);
+  for (const TRadioRow& row : CurveRows) {
+    TQuickMenuItem& item = *(this->*row.Item);
+    item.SetEnabled(i >= 1);
+    item.SetChecked(point.Curve == item.Tag());
   }
   const std::uint8_t options = Envelope->Options;
   const bool sustain = options & eoSustainLoop;
@@ -81,8 +95,15 @@ void TMEnvEditor::PointMenuPopup() {
   const bool arp = options & eoArp;
   PointItems.ArpLine->SetVisible(arp);
   PointItems.Arp->SetVisible(arp);
-  for (int a = 0; a < static_cast<int>(ArpCaptions.size()); ++a)
-    PointItems.Arps[a]->SetChecked(point.Arp == a);
+  for (const TRadioRow& row : ArpRows) {
+    TQuickMenuItem& item = *(this->*row.Item);
+    item.SetChecked(point.Arp == item.Tag());
+  }
+}
+
+void TMEnvEditor::PointMenuOpenWindow(TObject& Sender, TObject& Window) {
+  (void)Sender;
+  if (auto* window = dynamic_cast<TQuickPopupMenuWindow*>(&Window)) window->MenuProp.Colorize(BackColor);
 }
 
 void TMEnvEditor::PtDeleteMenuClick() {
@@ -93,7 +114,8 @@ void TMEnvEditor::PtDeleteMenuClick() {
   UpdateScrollRange();
 }
 
-void TMEnvEditor::PtCurveMenuClick(int Curve) {
+void TMEnvEditor::PtCurve0MenuClick(TMenuItem& Sender) {
+  const auto Curve = static_cast<int>(Sender.Tag());
   if (!Envelope || MenuPoint < 0 || MenuPoint > Envelope->Last()) return;
   if (!SaveStateUndo("change point curve", 0)) return;
   {
@@ -105,7 +127,8 @@ void TMEnvEditor::PtCurveMenuClick(int Curve) {
   InvalidateViews();
 }
 
-void TMEnvEditor::PtArpMenuClick(int Arp) {
+void TMEnvEditor::PtArpNextMenuClick(TMenuItem& Sender) {
+  const auto Arp = static_cast<int>(Sender.Tag());
   if (!Envelope || MenuPoint < 0 || MenuPoint > Envelope->Last()) return;
   if (!SaveStateUndo("change point arp function", 0)) return;
   {

@@ -43,7 +43,8 @@ bool TMEnvEditorCore::GetSelection(int& First, int& Last) const {
     return false;
   }
   const int last = Sample->Length() - 1;
-  if (SelEnd == -1) {
+  // A selection kept while the sample lost its frames selects none of them.
+  if (SelEnd == -1 || last < 0) {
     First = 0;
     Last = last;
     return false;

@@ -100,7 +100,6 @@ void TMEnvEditorCore::UpdateTimeBase() {
     TempoBased = (Envelope->Sync & SyncTempoBased) != 0;
     TimeLength = Envelope->MaxTime;
   }
-  RowColors.clear();
 }
 
 void TMEnvEditorCore::UpdateTimeGrid() {

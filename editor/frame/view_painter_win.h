@@ -91,6 +91,8 @@ class TEditorViewPainter {
 
   TMEnvVisPoints VisPoints_;
   TWAVVisRegions VisRegions_;
+  // The background gradient, one entry per row, kept for the height, frozen state and centre it was
+  // built for: a paint that finds any of them changed builds it again, so no one has to drop it.
   std::vector<std::uint32_t> RowColors_;
   bool RowColorsFrozen_ = false;
   int RowColorsBipolar_ = -1;

@@ -63,7 +63,6 @@ void TMEnvEditorCore::SelectVolMap(int Index) {
   TVolMap* map = GetVolMap(Index);
   VolMapIndex = map ? Index : -1;
   ShowEditedVolMap(VolMapIndex + 1);
-  RowColors.clear();
   if (map) {
     Colors[0] = VolMapColors[static_cast<std::size_t>(Index)];
     Colors[3] = BrightenColor(Colors[0], SecondCurveDarken);

@@ -312,6 +312,13 @@ TEST_F(EnvelopeStates, TheUndoItemsMoveInAndLoseTheirShortcuts) {
     EXPECT_EQ(item->ShortCut(), 0) << item->Caption();
   EXPECT_TRUE(Editor.UndoMenu->Enabled());
   EXPECT_EQ(Editor.UndoMenu->Caption(), "Undo flip vertically");
+
+  // The gradient switch shows what is drawn, as the tool dialogs' map editors turn it on before use.
+  for (const bool gradient : {true, false}) {
+    Editor.SetViewGradient(gradient);
+    Editor.EnvOptionsMenuPopup();
+    EXPECT_EQ(Editor.ViewGradientMenu->Checked(), gradient);
+  }
 }
 
 TEST_F(EnvelopeStates, CancellingTheOpenDialogPutsBackWhatThePreviewsShowed) {

@@ -173,6 +173,16 @@ TEST_F(ProcessCommands, EveryToolsItemKeepsTheSampleValidAndUndoesExactly) {
   }
 }
 
+// With the envelopes over the audio untouched the undo step renders nothing: the owner hears of one
+// update, the process's own.
+TEST_F(ProcessCommands, AProcessWithUntouchedEnvelopesIsOneUpdate) {
+  AttachSample(44100);
+  Fill(Sample, Tone);
+  Press(Tool("Normalize"));
+  EXPECT_EQ(Ends.size(), 1u);
+  EXPECT_EQ(UndoCaption(), "Undo normalize");
+}
+
 TEST_F(ProcessCommands, NormalizeBringsThePeakOfTheRangeToFullScale) {
   AttachSample(44100, 44100, 2, sfFloat32);
   Fill(Sample, Tone);
@@ -324,6 +334,32 @@ TEST_F(ProcessCommands, AcquiredNoiseThresholdIsAboveTheSelectionsPeakAndShown) 
 
   Editor.ViewNoiseBtn.SetDownEx(false, true);
   EXPECT_FALSE(Editor.GetViewNoise());
+}
+
+// The owner sets the threshold while its meter is dragged: the band over the waveform repaints with it
+// while it shows, and the view is left alone while it does not.
+TEST_F(ProcessCommands, AThresholdSetByTheOwnerRepaintsTheViewOnlyWhileTheBandShows) {
+  AttachSample(44100);
+  const auto pendingView = [this] {
+    RECT r{};
+    if (!GetUpdateRect(Editor.Handle(), &r, FALSE)) return TRect{};
+    return TRect{r.left, r.top, r.right, r.bottom};
+  };
+  for (const bool shown : {false, true}) {
+    Editor.SetViewNoise(shown);
+    UpdateWindow(Editor.Handle());
+    ASSERT_EQ(pendingView(), TRect{});
+    Editor.SetNoiseThreshold(shown ? 0.25f : 0.125f);
+    const TRect pending = pendingView();
+    if (!shown) {
+      EXPECT_EQ(pending, TRect{});
+      continue;
+    }
+    EXPECT_LE(pending.Left, Editor.EnvVisual.Left());
+    EXPECT_GE(pending.Right, Editor.EnvVisual.Left() + Editor.EnvVisual.Width());
+    EXPECT_LE(pending.Top, Editor.EnvVisual.Top());
+    EXPECT_GE(pending.Bottom, Editor.EnvVisual.Top() + Editor.EnvVisual.Height());
+  }
 }
 
 TEST_F(ProcessCommands, SelectingBeforeAndAfterTheSelection) {

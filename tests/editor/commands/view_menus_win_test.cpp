@@ -504,14 +504,19 @@ TEST_F(ViewCommands, ShortcutsRefreshTheStatesFirstSoThatTheyRunOnlyWithTheirPre
 TEST_F(ViewCommands, TheFramesControlsOpenTheMenuAtTheirOwnSubmenu) {
   Fresh(1000);
   struct Case {
-    TComponent* From;
+    TControl* From;
     TMenuItem* Root;
   };
   const Case cases[] = {{&Editor.TimeScroller, Editor.ZoomMenu},
                         {&Editor.SnapBtn, Editor.SnapMenu},
                         {&Editor.ViewPointsBtn, Editor.ViewMenu},
+                        {&Editor.EditVolSel, Editor.ToolsMenu},
                         {&Editor.EnvVisual, &Editor.WAVOptionsMenu.Items()}};
   for (const Case& c : cases) {
+    // The view opens the menu from its own mouse handler; the others carry it as their pop-up.
+    if (c.From != &Editor.EnvVisual) {
+      EXPECT_EQ(c.From->PopupMenu(), &Editor.WAVOptionsMenu) << c.From->Name();
+    }
     TMenuItem* shown = nullptr;
     TTimer close;
     close.SetInterval(20);

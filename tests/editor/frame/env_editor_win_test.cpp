@@ -24,6 +24,7 @@ namespace {
 // The frame with its inner state open to the tests.
 class TTestFrame : public TMEnvEditor {
  public:
+  using TMEnvEditor::LastCurve;
   using TMEnvEditor::MenuPoint;
   using TMEnvEditor::SelEnd;
   using TMEnvEditor::SelStart;
@@ -357,6 +358,23 @@ TEST_F(EnvEditorTest, ARegionOrTheLoopEdgeMovesInsideTheBracketAndStopsAtTheLimi
   }
 }
 
+TEST_F(EnvEditorTest, SlidingOverTheSelectorWithTheLeftButtonChoosesTheEnvelopeUnderIt) {
+  AttachSample();
+  const auto cell = [this](int Index) {
+    const TRect r = Editor.EditVolSel.CellRect(Index);
+    return MAKELPARAM(Editor.EditVolSel.Left() + r.Left + 2, Editor.EditVolSel.Top() + r.Top + 2);
+  };
+  const HWND panel = Editor.GlobalPanel.Handle();
+  SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, cell(0));
+  SendMessageW(panel, WM_MOUSEMOVE, MK_LBUTTON, cell(3));
+  EXPECT_EQ(Editor.GetVolMapIndex(), 2);
+  EXPECT_EQ(Editor.GetKind(), KindMap);
+  SendMessageW(panel, WM_MOUSEMOVE, MK_LBUTTON, cell(0));
+  SendMessageW(panel, WM_LBUTTONUP, 0, cell(0));
+  EXPECT_EQ(Editor.GetVolMapIndex(), -1);
+  EXPECT_EQ(Editor.GetKind(), KindWaveform);
+}
+
 TEST_F(EnvEditorTest, APureScrollMovesWhatThePaintLaidOutAndAZoomDoesNot) {
   AttachSample();
   // The volume envelope over the audio, clicked in the selector, with a point in the middle.
@@ -521,6 +539,23 @@ TEST_F(EnvEditorTest, AltClickOnAMapsFirstPointLeavesItButStoresTheUndoItem) {
   EXPECT_EQ(Map.Points.size(), 2u);
 }
 
+// The layout of the points is the last paint's; a click that comes before the next paint finds no
+// point that has gone since.
+TEST_F(EnvEditorTest, APointDeletedBeforeTheNextPaintIsNotHit) {
+  BindMap();
+  const TPoint gone = PointAt(2);
+  Map.Points.pop_back();
+  Map.Changed();
+  AtLastEnd = Played();
+  for (const UINT button : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+    Mouse(WM_MOUSEMOVE, gone.X, gone.Y);
+    EXPECT_LT(Editor.GetHoverPoint(), 2);
+    Mouse(button, gone.X, gone.Y, button == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON);
+    Mouse(button + 1, gone.X, gone.Y);
+    Editor.LayoutVisPoints();
+  }
+}
+
 TEST_F(EnvEditorTest, ThePointMenuDescribesItsPointAndDeletesIt) {
   Map.Options = eoSustainLoop | eoDecay;
   BindMap();
@@ -534,7 +569,7 @@ TEST_F(EnvEditorTest, ThePointMenuDescribesItsPointAndDeletesIt) {
       const auto& items = Editor.PointItems;
       EXPECT_EQ(items.Caption->Caption(), "-Point 2/3");
       EXPECT_TRUE(items.Delete->Enabled());
-      EXPECT_TRUE(items.Curves[0]->Checked());
+      EXPECT_TRUE(Editor.PtCurve0Menu->Checked());
       EXPECT_TRUE(items.Markers[0]->Visible());
       EXPECT_FALSE(items.Arp->Visible());
       test::PostClickAt(Editor.PointMenu.Windows(0), *items.Delete);
@@ -552,10 +587,14 @@ TEST_F(EnvEditorTest, ThePointMenuDescribesItsPointAndDeletesIt) {
   Editor.MenuPoint = 0;
   Editor.PointMenuPopup();
   EXPECT_FALSE(Editor.PointItems.Delete->Enabled());
-  EXPECT_FALSE(Editor.PointItems.Curves[1]->Enabled());
+  EXPECT_FALSE(Editor.PtCurve1Menu->Enabled());
   Editor.MenuPoint = 1;
-  Editor.PtCurveMenuClick(pcStairs);
+  Editor.PtCurve3Menu->Click();
   EXPECT_EQ(Map.Points[1].Curve, pcStairs);
+  EXPECT_EQ(Editor.LastCurve, pcStairs);
+  Editor.PtArpNextMenu->Click();
+  EXPECT_EQ(Map.Points[1].Arp, 3);
+  EXPECT_EQ(Editor.LastCurve, pcStairs);
   Editor.PtSusMenuClick(0);
   EXPECT_EQ(Map.DecayPoint, 1);
   Editor.PtSusMenuClick(0);

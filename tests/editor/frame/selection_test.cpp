@@ -61,6 +61,13 @@ TEST_F(Selection, InFramesClampedToTheSample) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 99);
 
+  // A sample emptied under a stored selection offers no frame of it.
+  Editor.SetSelection(Editor.FrameToTime(10), Editor.FrameToTime(20));
+  Sample.Clear(false);
+  EXPECT_FALSE(Editor.GetSelection(first, last));
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, -1);
+
   TTestEditor unbound;
   EXPECT_FALSE(unbound.GetSelection(first, last));
   EXPECT_EQ(first, 0);
