@@ -59,6 +59,9 @@ constexpr std::array<const char*, 4> RecModeHints = {"Record immediately", "Reco
                                                      "Record on audio input with pauses",
                                                      "Record on song playback"};
 
+constexpr int EditorPlayCursorStyle = 1;
+constexpr int EditorEnvFillStyle = 1;
+
 std::vector<TSynthEditorForm*>& LiveForms() {
   static std::vector<TSynthEditorForm*> forms;
   return forms;
@@ -185,6 +188,10 @@ void TSynthEditorForm::SkinControls() {
   if (TDIBmp* back = res.Background()) SynthPanel.SetWallPaper(*back);
   SynthPanel.Paper().SetMargins(WallpaperMargins);
   static_cast<TControl&>(WAVEditor).SetColor(EditorColor);
+  // The editor as the window makes it; the user's stored view settings come over these.
+  WAVEditor.SetPlayCursorStyle(EditorPlayCursorStyle);
+  WAVEditor.SetViewGradient(true);
+  WAVEditor.SetEnvFillStyle(EditorEnvFillStyle);
   WAVEditor.TimeScroller.SetBounds(-1, WAVEditor.TimeScroller.Top(), SynthDesignWidth + 2,
                                    WAVEditor.TimeScroller.Height());
 
