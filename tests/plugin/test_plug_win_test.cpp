@@ -674,7 +674,8 @@ TEST_F(PlugObject, DispatcherAndParametersIgnoreWhatIsOutOfRange) {
   EXPECT_EQ(step.y, 2);
   for (const int id : {PD_GetEditorSizeLimits, PD_SetTimeSignature, PD_LoadSample})
     EXPECT_EQ(Dispatch(id, 0, 0), 0);
-  for (const TPlugWord rate : {TPlugWord{0}, TPlugWord{-5}, TPlugWord{1}, TPlugWord{999}, TPlugWord{INT32_MAX}})
+  for (const TPlugWord rate :
+       {TPlugWord{0}, TPlugWord{-5}, TPlugWord{1}, TPlugWord{999}, TPlugWord{INT32_MAX}})
     Dispatch(PD_SetSampleRate, 0, rate);
   Dispatch(PD_SetTickInterval, 0, 0);
   EXPECT_EQ(Param(-1, 5, ppStore), 5);
