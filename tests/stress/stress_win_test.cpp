@@ -1284,9 +1284,10 @@ TEST_F(Stress, AnUnwritableDataFolderLosesNoUndoStep) {
     one.Show(true);
     one.LoadSample(scratch.Folder / "take.wav");
     const std::vector<float> first = one.Audio();
-    one.LoadSample(scratch.Folder / "short.wav");
+    one.Key('N', true);  // normalize, an edit with an undo step
     const std::vector<float> second = one.Audio();
-    ASSERT_NE(first.size(), second.size());
+    ASSERT_NE(first, second) << "the edit did nothing";
+    EXPECT_TRUE(one.HostObject().HasHint("The undo folder cannot be written: undo steps are kept in memory"));
     one.Key('Z', true);
     EXPECT_EQ(one.Audio(), first) << "undo brought back other audio";
     one.Key('Z', true, true);
@@ -1402,6 +1403,7 @@ TEST_F(Stress, MissingDataFilesBreakNoTool) {
     one.Show(false);
     std::printf("without data files the tools said:\n%s", rig.AllSaid().c_str());
     EXPECT_FALSE(rig.Said("Unknown error")) << rig.AllSaid();
+    EXPECT_TRUE(rig.Said("Cannot open file")) << "the equalizer's missing picture went unsaid";
   }
   library.Unload();
 }
