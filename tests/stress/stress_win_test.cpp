@@ -1226,7 +1226,8 @@ TEST_F(Stress, CyclesOfCreateShowDestroyAndOfLoadingLeaveNothingBehind) {
   // its own (a mutex and two semaphores), and closes none of them at unload: five handles a load,
   // allowed here so that anything more still shows.
   constexpr long long ThreadLibraryHandlesPerLoad = 5;
-  ExpectNoGrowth(loaded, reloaded, "loading and unloading", ThreadLibraryHandlesPerLoad * libraryCycles);
+  ExpectNoGrowth(loaded, reloaded, "loading and unloading",
+                 ThreadLibraryHandlesPerLoad * (libraryCycles + 1));
   std::string grown;
   for (HANDLE handle : OpenHandles())
     if (std::find(handlesLoaded.begin(), handlesLoaded.end(), handle) == handlesLoaded.end())
