@@ -1171,12 +1171,15 @@ TEST_F(Stress, CyclesOfCreateShowDestroyAndOfLoadingLeaveNothingBehind) {
   ASSERT_TRUE(library.Load());
   const std::string folder = WithSeparator(DistFolder());
 
+  long long timersShown = -1;
   auto cycle = [&](int Index) {
     Record("cycle " + std::to_string(Index));
     TOneInstance one(library, audio, window, folder);
     ASSERT_NE(one.Instance.Plug, nullptr);
     one.Show(true);
     Pump(5);
+    // The timer count sees the editor's own, or it would prove nothing.
+    if (timersShown < 0) timersShown = MeasureResources().Timers;
     one.Idle();
     one.Param(prmPlay, 1, ppStore | ppUpdateControl);
     Pump(5);
@@ -1186,6 +1189,8 @@ TEST_F(Stress, CyclesOfCreateShowDestroyAndOfLoadingLeaveNothingBehind) {
   // The first cycles make what the process keeps for good: classes, fonts, the engines' tables.
   constexpr int WarmUp = 10;
   for (int i = 0; i < WarmUp; ++i) cycle(i);
+  std::printf("timers while an editor is shown: %lld\n", timersShown);
+  EXPECT_GT(timersShown, 0);
   Pump(50);
   const TResources start = MeasureResources();
   TResources middle;
