@@ -543,6 +543,49 @@ struct TScratch {
 
 // ---- The random run ------------------------------------------------------------------------------
 
+// The sample's frames from the image inside a saved state: float or 16-bit stereo.
+bool ReadStateAudio(const std::vector<char>& State, std::vector<float>& Frames) {
+  const char* riff = nullptr;
+  for (std::size_t i = 0; i + 12 <= State.size(); ++i)
+    if (std::memcmp(&State[i], "RIFF", 4) == 0 && std::memcmp(&State[i + 8], "WAVE", 4) == 0) {
+      riff = &State[i];
+      break;
+    }
+  if (!riff) return false;
+  const char* end = State.data() + State.size();
+  int tag = 0, channels = 0, bits = 0;
+  for (const char* at = riff + 12; at + 8 <= end;) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, at + 4, 4);
+    const char* body = at + 8;
+    if (std::memcmp(at, "fmt ", 4) == 0 && body + 16 <= end) {
+      std::uint16_t t = 0, c = 0, b = 0;
+      std::memcpy(&t, body, 2);
+      std::memcpy(&c, body + 2, 2);
+      std::memcpy(&b, body + 14, 2);
+      tag = t, channels = c, bits = b;
+    } else if (std::memcmp(at, "data", 4) == 0) {
+      if (channels != 2 || static_cast<std::size_t>(end - body) < size) return false;
+      if (tag == 3 && bits == 32) {
+        Frames.resize(size / 4);
+        std::memcpy(Frames.data(), body, Frames.size() * 4);
+      } else if (tag == 1 && bits == 16) {
+        Frames.resize(size / 2);
+        for (std::size_t i = 0; i < Frames.size(); ++i) {
+          std::int16_t v = 0;
+          std::memcpy(&v, body + 2 * i, 2);
+          Frames[i] = v / 32768.0f;
+        }
+      } else {
+        return false;
+      }
+      return true;
+    }
+    at = body + size + (size & 1);
+  }
+  return false;
+}
+
 constexpr int MaxInstances = 4;
 const std::string StateDamagedHint = "The saved state is damaged";
 
@@ -602,8 +645,21 @@ class TStressRun {
         Fail("the mix lock is held " + std::to_string(host.UiDepth) + " deep after a call");
       if (host.UnpairedUnlocks) Fail("the mix lock was unlocked more often than locked");
       if (host.ForeignCalls) Fail("the host was called from a thread other than the user-interface thread");
-      if (instance->NonFinite) Fail("the output went non-finite from finite input and sample");
+      if (instance->NonFinite && !SampleHoldsNonFinite(*instance))
+        Fail("the output went non-finite from finite input and sample");
     }
+  }
+
+  // A sample may have taken non-finite values from a damaged state that still read as sound, through
+  // a sound state saved after it or through the clipboard: its output is then not checked.
+  bool SampleHoldsNonFinite(TInstance& Instance) {
+    std::vector<char> state;
+    std::vector<float> frames;
+    if (!SaveState(Instance.Plug, state) || !ReadStateAudio(state, frames)) return false;
+    if (std::all_of(frames.begin(), frames.end(), [](float v) { return std::isfinite(v); })) return false;
+    Instance.Unchecked = true;
+    Instance.NonFinite = 0;
+    return true;
   }
 
   void Step() {
@@ -1033,49 +1089,6 @@ TEST_F(Stress, RandomUseLeavesNoFault) {
     EXPECT_EQ(fault, "") << "seed " << seed;
     if (!fault.empty()) break;
   }
-}
-
-// The sample's frames from the image inside a saved state: float or 16-bit stereo.
-bool ReadStateAudio(const std::vector<char>& State, std::vector<float>& Frames) {
-  const char* riff = nullptr;
-  for (std::size_t i = 0; i + 12 <= State.size(); ++i)
-    if (std::memcmp(&State[i], "RIFF", 4) == 0 && std::memcmp(&State[i + 8], "WAVE", 4) == 0) {
-      riff = &State[i];
-      break;
-    }
-  if (!riff) return false;
-  const char* end = State.data() + State.size();
-  int tag = 0, channels = 0, bits = 0;
-  for (const char* at = riff + 12; at + 8 <= end;) {
-    std::uint32_t size = 0;
-    std::memcpy(&size, at + 4, 4);
-    const char* body = at + 8;
-    if (std::memcmp(at, "fmt ", 4) == 0 && body + 16 <= end) {
-      std::uint16_t t = 0, c = 0, b = 0;
-      std::memcpy(&t, body, 2);
-      std::memcpy(&c, body + 2, 2);
-      std::memcpy(&b, body + 14, 2);
-      tag = t, channels = c, bits = b;
-    } else if (std::memcmp(at, "data", 4) == 0) {
-      if (channels != 2 || static_cast<std::size_t>(end - body) < size) return false;
-      if (tag == 3 && bits == 32) {
-        Frames.resize(size / 4);
-        std::memcpy(Frames.data(), body, Frames.size() * 4);
-      } else if (tag == 1 && bits == 16) {
-        Frames.resize(size / 2);
-        for (std::size_t i = 0; i < Frames.size(); ++i) {
-          std::int16_t v = 0;
-          std::memcpy(&v, body + 2 * i, 2);
-          Frames[i] = v / 32768.0f;
-        }
-      } else {
-        return false;
-      }
-      return true;
-    }
-    at = body + size + (size & 1);
-  }
-  return false;
 }
 
 // One instance in a host window, rendered by an audio thread, for the cases that follow one path.
