@@ -71,6 +71,10 @@ else()
   endforeach()
 endif()
 
+if(ORV_WINDOWS)
+  include(${CMAKE_SOURCE_DIR}/tests/stress/stress.cmake)
+endif()
+
 get_property(exes GLOBAL PROPERTY ORV_TEST_EXES)
 set(listing "")
 foreach(exe IN LISTS exes)

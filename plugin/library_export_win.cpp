@@ -19,9 +19,18 @@ extern "C" __declspec(dllexport) orv::TPellixPlug* ORV_PLUGCALL
   }
 }
 
+// The C++ run-time linked into the library keeps a reserve for exceptions thrown while memory is
+// short, which it never gives back by itself: it goes with the library, or every unload leaves it.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID Reserved) {
   if (Reason == DLL_PROCESS_ATTACH) orv::StartPlugModule();
   // At process exit (Reserved set) the process is going anyway and other threads are gone.
-  if (Reason == DLL_PROCESS_DETACH && !Reserved) orv::EndPlugModule();
+  if (Reason == DLL_PROCESS_DETACH && !Reserved) {
+    orv::EndPlugModule();
+    __gnu_cxx::__freeres();
+  }
   return TRUE;
 }

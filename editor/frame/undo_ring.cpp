@@ -4,6 +4,8 @@
 
 #include "audio/base/progress.h"
 #include "editor/frame/env_editor_core.h"
+#include "editor/frame/undo_item.h"
+#include "editor/undo/undo_folder.h"
 #include "platform/os/wait_cursor.h"
 
 namespace orv {
@@ -12,6 +14,8 @@ namespace {
 // With "Disable undo for large samples", audio above this many bytes starts the history over.
 constexpr std::uint64_t LargeAudioBytes = 0x100000;
 constexpr const char* LastResetName = "Last reset";
+// Said after an edit whose audio the undo folder could not take: nothing is lost, but memory fills.
+constexpr const char* UndoInMemoryHint = "The undo folder cannot be written: undo steps are kept in memory";
 
 }  // namespace
 
@@ -65,6 +69,7 @@ bool TMEnvEditorCore::SaveUndo(const std::string& Name, int Flags) {
     DoShowHint("Saving undo...");
   }
   bool stored = true;
+  bool inMemory = false;
   if (audio && NoAudioUndo && Sample && Sample->DataSize() > LargeAudioBytes) {
     ResetUndo();
   } else {
@@ -74,13 +79,15 @@ bool TMEnvEditorCore::SaveUndo(const std::string& Name, int Flags) {
     std::string error;
     stored = item->Store(*this, Name, Flags, error);
     if (stored) {
+      inMemory = item->Audio.Place() == TUndoAudio::TPlace::Memory && !UndoFolder().empty() && Sample &&
+                 Sample->Length() > 0;
       NewUndoItem();
       UndoRing[static_cast<std::size_t>(UndoNewest)] = std::move(item);
     } else {
       ShowError(error);
     }
   }
-  if (audio) DoShowHint("");
+  if (audio) DoShowHint(inMemory ? UndoInMemoryHint : "");
   return stored;
 }
 

@@ -693,8 +693,9 @@ TEST_F(PlugObject, DispatcherAndParametersIgnoreWhatIsOutOfRange) {
   EXPECT_EQ(step.y, 2);
   for (const int id : {PD_GetEditorSizeLimits, PD_SetTimeSignature, PD_LoadSample})
     EXPECT_EQ(Dispatch(id, 0, 0), 0);
-  Dispatch(PD_SetSampleRate, 0, 0);
-  Dispatch(PD_SetSampleRate, 0, -5);
+  for (const TPlugWord rate :
+       {TPlugWord{0}, TPlugWord{-5}, TPlugWord{1}, TPlugWord{999}, TPlugWord{INT32_MAX}})
+    Dispatch(PD_SetSampleRate, 0, rate);
   Dispatch(PD_SetTickInterval, 0, 0);
   EXPECT_EQ(Param(-1, 5, ppStore), 5);
   EXPECT_EQ(Param(2, 5, ppStore), 5);
@@ -705,7 +706,7 @@ TEST_F(PlugObject, DispatcherAndParametersIgnoreWhatIsOutOfRange) {
   Slot<void(ORV_PLUGCALL*)(void*, int, int, int, char*)>(plug, 4)(plug, 0, -1, 0, nullptr);
   Slot<void(ORV_PLUGCALL*)(void*, int, int, int, char*)>(plug, 4)(plug, 0, prmPlay, 0, name);
   EXPECT_STREQ(name, "^b^a^^Space ^Play");
-  // Still at 44100 after the rates below 1: the input passes through and nothing breaks.
+  // Still at 44100 after rates that no device runs at: the input passes through and nothing breaks.
   const auto input = Noise(Rate / 10, 16, 0.5f);
   EXPECT_TRUE(Feed(input, false, 17) == input);
   // Metering only while shown in a host window.
