@@ -39,6 +39,24 @@ class Buffer {
   std::size_t count_;
 };
 
+// The rounds that every timing runs: warm-up rounds first, unmeasured, then the measured ones.
+inline constexpr int WarmUpRounds = 5, Rounds = 101;
+
+// The seconds that one call of run takes.
+template <typename Run>
+double Seconds(Run&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The middle value; of an even count, the upper of the two middle ones.
+inline double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                   values.end());
+  return values[values.size() / 2];
+}
+
 struct Timing {
   double Ours, Yardstick;  // seconds per call
 };
@@ -47,13 +65,11 @@ struct Timing {
 // takes the median round of each side, so that both see the same state of a busy machine.
 template <typename Ours, typename Yardstick>
 Timing Interleaved(Ours&& ours, Yardstick&& yardstick) {
-  using Clock = std::chrono::steady_clock;
   constexpr double RoundSeconds = 0.5e-3;
-  constexpr int WarmUpRounds = 5, Rounds = 101;
   const auto seconds = [](auto&& run, int calls) {
-    const auto start = Clock::now();
-    for (int i = 0; i < calls; ++i) run();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return Seconds([&] {
+      for (int i = 0; i < calls; ++i) run();
+    });
   };
   seconds(ours, 1), seconds(yardstick, 1);
   const double once = std::max(seconds(ours, 3), seconds(yardstick, 3)) / 3;
@@ -63,11 +79,7 @@ Timing Interleaved(Ours&& ours, Yardstick&& yardstick) {
     const double a = seconds(ours, calls), b = seconds(yardstick, calls);
     if (round >= WarmUpRounds) mine.push_back(a / calls), theirs.push_back(b / calls);
   }
-  const auto median = [](std::vector<double>& v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-  };
-  return {median(mine), median(theirs)};
+  return {Median(std::move(mine)), Median(std::move(theirs))};
 }
 
 // The rows of one benchmark; a row falls short when its ratio ours / yardstick exceeds its target

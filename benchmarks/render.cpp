@@ -10,18 +10,17 @@
 
 #include "audio/dsp/mix_rate.h"
 #include "audio/sample/resampler.h"
-#include "bench.h"
 #include "editor/frame/vol_map.h"
+#include "plug_bench.h"
 #include "plugin/editor_form.h"
-#include "plugin/plug_module.h"
 #include "plugin/test_plug.h"
 
 namespace orv {
 namespace {
 
-constexpr int Rate = 44100;
+using bench::HostBlock;
+using bench::Rate;
 constexpr int SampleFrames = 20 * Rate;
-constexpr int HostBlock = 512;
 constexpr double Speed = 1.3;
 // The quality that playback renders at.
 constexpr int PlaybackQuality = 3;
@@ -30,27 +29,6 @@ constexpr double Target = 1.5;
 // has reached its target by then.
 constexpr int EnvelopePoints = 60;
 constexpr int SettleBlocks = 400;
-
-// The host as the plug-in needs it for rendering: its two scratch buffers; no mix lock to take.
-class BenchHost final : public TPellixPlugHost {
- public:
-  BenchHost() : Temp0_(2 * HostBlock), Temp1_(2 * HostBlock) {
-    TempBuffer0 = Temp0_.Data();
-    TempBuffer1 = Temp1_.Data();
-  }
-  TPlugWord ORV_PLUGCALL Dispatcher(TPlugWord, TPlugWord, TPlugWord, TPlugWord) override { return 0; }
-  void ORV_PLUGCALL OnParamChanged(TPlugWord, int, int) override {}
-  void ORV_PLUGCALL OnHint(TPlugWord, const char*) override {}
-  void ORV_PLUGCALL Reserved3() override {}
-  void ORV_PLUGCALL Reserved4() override {}
-  void ORV_PLUGCALL Reserved5() override {}
-  void ORV_PLUGCALL Reserved6() override {}
-  void ORV_PLUGCALL LockMix() override {}
-  void ORV_PLUGCALL UnlockMix() override {}
-
- private:
-  bench::Buffer<float> Temp0_, Temp1_;
-};
 
 // A chord under a slow tremolo, as float stereo.
 void FillSample(TWAVSample& Sample) {
@@ -87,7 +65,7 @@ bool Heard(const float* Out, int Frames) {
 
 int Run() {
   bench::Table table;
-  BenchHost host;
+  bench::PlugHost host;
   TTestPlug plug(1, host, MakeSynthEditorForm);
   TPellixPlug& slots = plug;
   slots.Dispatcher(PD_SetSampleRate, 0, Rate);
@@ -124,9 +102,4 @@ int Run() {
 }  // namespace
 }  // namespace orv
 
-int main() {
-  orv::StartPlugModule();
-  const int code = orv::Run();
-  orv::EndPlugModule();
-  return code;
-}
+int main() { return orv::bench::InPlugModule(orv::Run); }

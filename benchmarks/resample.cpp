@@ -6,7 +6,6 @@
 #include <samplerate.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -100,18 +99,6 @@ long RenderTheirs(SRC_STATE* state, const float* in, float* out, long outCapacit
   return done;
 }
 
-double Median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
-
-template <class Run>
-double Seconds(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 bool ThdRow(const std::string& name, double ours, double theirs, double target) {
   const bool ok = ours <= target;
   std::printf("%-24s %11.1f dB %11.1f dB %7s %8s %s\n", name.c_str(), ours, theirs, "",
@@ -145,14 +132,15 @@ int Run() {
     long theirFrames = 0;
     std::vector<double> mine, yard;
     for (int round = 0; round <= Rounds; ++round) {
-      const double a = Seconds([&] { ourFrames = RenderOurs(resampler, sample, test.Quality, ours.Data()); });
+      const double a =
+          bench::Seconds([&] { ourFrames = RenderOurs(resampler, sample, test.Quality, ours.Data()); });
       const double b =
-          Seconds([&] { theirFrames = RenderTheirs(state, values.data(), theirs.Data(), capacity); });
+          bench::Seconds([&] { theirFrames = RenderTheirs(state, values.data(), theirs.Data(), capacity); });
       if (round > 0) mine.push_back(a), yard.push_back(b);  // the first round warms up
     }
     src_delete(state);
     const std::string q = "q" + std::to_string(test.Quality);
-    table.Row(q + " time vs " + test.Yardstick, Median(mine), Median(yard), test.TimeTarget,
+    table.Row(q + " time vs " + test.Yardstick, bench::Median(mine), bench::Median(yard), test.TimeTarget,
               ourFrames == OutFrames && theirFrames >= OutFrames);
     for (int c = 0; c < 2; ++c) {
       ok = ThdRow(q + " THD+N " + std::to_string(static_cast<int>(Tones[c] / 1000)) + " kHz",

@@ -4,7 +4,6 @@
 // own copy of the sample by 0.5 first and must agree on every value; the timed runs use a = 1, so
 // the data stays the same from round to round. The sides run by turns and the median round counts.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -172,12 +171,6 @@ void Fill(TWAVSample& Sample) {
   for (float& v : Sample.WritableValues<float>()) v = noise(random);
 }
 
-double Seconds(const auto& Run) {
-  const auto start = std::chrono::steady_clock::now();
-  Run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 int Run() {
   InitFloatingPoint();
   bench::Table table;
@@ -194,8 +187,8 @@ int Run() {
 
   std::vector<double> mine, yardstick;
   for (int round = 0; round < Rounds; ++round) {
-    mine.push_back(Seconds([&] { agrees = script.Run() && agrees; }));
-    yardstick.push_back(Seconds([&] { agrees = lua.Run(1.0) && agrees; }));
+    mine.push_back(bench::Seconds([&] { agrees = script.Run() && agrees; }));
+    yardstick.push_back(bench::Seconds([&] { agrees = lua.Run(1.0) && agrees; }));
   }
   std::sort(mine.begin(), mine.end());
   std::sort(yardstick.begin(), yardstick.end());

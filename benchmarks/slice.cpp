@@ -4,7 +4,6 @@
 // analysis frame, run bare over a mono buffer of the same length; and against its band analysis bare,
 // those transforms with the band levels of each frame. Slicing must take at most four times as long as
 // either. The sides run by turns and the median of each is taken.
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -119,18 +118,6 @@ class BareTransforms {
   TFFT fft_;
 };
 
-template <class Run>
-double Seconds(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
 int Run() {
   InitBlockProcs();  // as the plug-in does when it loads
   const std::vector<float> take = DrumTake();
@@ -151,16 +138,16 @@ int Run() {
   };
   std::vector<double> mine, transforms, bands;
   for (int round = 0; round <= Rounds; ++round) {
-    const double a = Seconds(ours);
-    const double b = Seconds([&] { bare.Run(false); });
-    const double c = Seconds([&] { bare.Run(true); });
+    const double a = bench::Seconds(ours);
+    const double b = bench::Seconds([&] { bare.Run(false); });
+    const double c = bench::Seconds([&] { bare.Run(true); });
     if (round > 0) mine.push_back(a), transforms.push_back(b), bands.push_back(c);
   }
   const bool agrees = detector.FrameCount == bare.Frames() && !detector.Slices.empty();
   std::printf("%d analysis frames, %zu slices\n", detector.FrameCount, detector.Slices.size());
   bench::Table table;
-  table.Row("slice vs its transforms", Median(mine), Median(transforms), TimeTarget, agrees);
-  table.Row("slice vs its band levels", Median(mine), Median(bands), TimeTarget, agrees);
+  table.Row("slice vs its transforms", bench::Median(mine), bench::Median(transforms), TimeTarget, agrees);
+  table.Row("slice vs its band levels", bench::Median(mine), bench::Median(bands), TimeTarget, agrees);
   return table.ExitCode();
 }
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -166,18 +165,11 @@ TPlanes Music(double seconds) {
   return v;
 }
 
-template <typename F>
-double Time(F&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Median times of both sides over runs taken by turns.
 template <typename A, typename B>
 bench::Timing Alternating(A&& ours, B&& yardstick) {
   std::vector<double> a, b;
-  for (int r = 0; r < Runs; ++r) a.push_back(Time(ours)), b.push_back(Time(yardstick));
+  for (int r = 0; r < Runs; ++r) a.push_back(bench::Seconds(ours)), b.push_back(bench::Seconds(yardstick));
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   return {a[Runs / 2], b[Runs / 2]};

@@ -8,51 +8,26 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "bench.h"
 #include "platform/forms/form.h"
+#include "plug_bench.h"
 #include "plugin/editor_form.h"
-#include "plugin/plug_module.h"
 
 namespace orv {
 namespace {
 
-constexpr int Rate = 44100;
-constexpr int HostBlock = 512;
+using bench::HostBlock;
+using bench::Rate;
 constexpr int MinuteFrames = 60 * Rate;
 constexpr int ShortMinutes = 1, LongMinutes = 20;
 // The late hand-overs that bring a take to its minute, and the noise that both takes record.
 constexpr int CatchUpFrames = 10 * Rate;
 constexpr int NoiseFrames = 3 * Rate;
-constexpr int WarmUpRounds = 5, Rounds = 101;
 constexpr double Target = 3.0;
 constexpr int PanelWidth = 720, PanelHeight = 290;
-
-class BenchHost final : public TPellixPlugHost {
- public:
-  BenchHost() : Temp0_(2 * HostBlock), Temp1_(2 * HostBlock) {
-    TempBuffer0 = Temp0_.Data();
-    TempBuffer1 = Temp1_.Data();
-  }
-  TPlugWord ORV_PLUGCALL Dispatcher(TPlugWord, TPlugWord ID, TPlugWord, TPlugWord) override {
-    return ID == HD_GetHostFolder ? reinterpret_cast<TPlugWord>("") : 0;
-  }
-  void ORV_PLUGCALL OnParamChanged(TPlugWord, int, int) override {}
-  void ORV_PLUGCALL OnHint(TPlugWord, const char*) override {}
-  void ORV_PLUGCALL Reserved3() override {}
-  void ORV_PLUGCALL Reserved4() override {}
-  void ORV_PLUGCALL Reserved5() override {}
-  void ORV_PLUGCALL Reserved6() override {}
-  void ORV_PLUGCALL LockMix() override {}
-  void ORV_PLUGCALL UnlockMix() override {}
-
- private:
-  bench::Buffer<float> Temp0_, Temp1_;
-};
 
 void Pump() {
   MSG msg;
@@ -112,19 +87,13 @@ class Recorder {
 
  private:
   const bench::Buffer<float>& Noise_;
-  BenchHost Host_;
+  bench::PlugHost Host_;
   TForm Window_;
   std::unique_ptr<TTestPlug> Plug_;
   bench::Buffer<float> Out_{2 * HostBlock};
   int At_ = 0;
   std::int64_t Rendered_ = 0;
 };
-
-double Median(std::vector<double>& Values) {
-  std::nth_element(Values.begin(), Values.begin() + static_cast<std::ptrdiff_t>(Values.size() / 2),
-                   Values.end());
-  return Values[Values.size() / 2];
-}
 
 int Run() {
   bench::Table table;
@@ -143,30 +112,22 @@ int Run() {
 
   // A hand-over is asked for once more than 200 ms wait: 18 host blocks.
   const int handOverFrames = (Rate / 5 / HostBlock + 1) * HostBlock;
-  using Clock = std::chrono::steady_clock;
   const auto timed = [&](Recorder& Take) {
     Take.Render(handOverFrames);
-    const auto start = Clock::now();
-    Take.HandOver();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return bench::Seconds([&] { Take.HandOver(); });
   };
   std::vector<double> longTimes, shortTimes;
-  for (int round = 0; round < WarmUpRounds + Rounds; ++round) {
+  for (int round = 0; round < bench::WarmUpRounds + bench::Rounds; ++round) {
     const double a = timed(longTake), b = timed(shortTake);
-    if (round >= WarmUpRounds) longTimes.push_back(a), shortTimes.push_back(b);
+    if (round >= bench::WarmUpRounds) longTimes.push_back(a), shortTimes.push_back(b);
   }
   const bool whole =
       longTake.TakeFrames() == longTake.Rendered() && shortTake.TakeFrames() == shortTake.Rendered();
-  table.Row("hand-over 20 min / 1 min", Median(longTimes), Median(shortTimes), Target, whole);
+  table.Row("hand-over 20 min / 1 min", bench::Median(longTimes), bench::Median(shortTimes), Target, whole);
   return table.ExitCode();
 }
 
 }  // namespace
 }  // namespace orv
 
-int main() {
-  orv::StartPlugModule();
-  const int code = orv::Run();
-  orv::EndPlugModule();
-  return code;
-}
+int main() { return orv::bench::InPlugModule(orv::Run); }

@@ -6,7 +6,6 @@
 // BPM detector on the same audio; the yardstick column of the accuracy rows is SoundTouch's.
 #include <soundtouch/BPMDetect.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -253,18 +252,6 @@ int Verdict(double found, double tempo) {
   return std::fabs(found - tempo / 2) <= Tolerance || std::fabs(found - tempo * 2) <= Tolerance ? 1 : 0;
 }
 
-template <class Run>
-double Seconds(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
 int Run() {
   int cases = 0, within = 0, right = 0, theirsWithin = 0, theirsRight = 0;
   std::printf("%-8s %7s %-7s %9s %9s\n", "style", "tempo", "form", "ours", "SoundTouch");
@@ -290,11 +277,11 @@ int Run() {
   const auto song = Render(Styles[0], 120, TForm::Song, 1);
   std::vector<double> mine, yard;
   for (int round = 0; round < 7; ++round) {
-    const double a = Seconds([&] { Ours(*song); });
-    const double b = Seconds([&] { Theirs(*song); });
+    const double a = bench::Seconds([&] { Ours(*song); });
+    const double b = bench::Seconds([&] { Theirs(*song); });
     if (round > 0) mine.push_back(a), yard.push_back(b);
   }
-  table.Row("time, a minute stereo", Median(mine), Median(yard), TimeTarget);
+  table.Row("time, a minute stereo", bench::Median(mine), bench::Median(yard), TimeTarget);
   const auto share = [&](int n) { return static_cast<double>(n) / cases; };
   const bool allWithin = within == cases, octaves = share(right) >= RightOctaveShare;
   std::printf("%-24s %14.2f %14.2f %7s %8s %s\n", "within 0.3 BPM (x1/2/2)", share(within),

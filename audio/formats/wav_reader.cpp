@@ -181,10 +181,11 @@ class TParseWAV {
   void Finish();
 
   // Calls Apply for every region with that cue identifier, through an index of the identifiers, so
-  // that thousands of labels cost no more than sorting them once.
+  // that thousands of labels cost no more than sorting them once. Labels mostly come in the order of
+  // their cue points, so the identifier last found and the one after it are tried before a search.
   template <class Apply>
   void ForCue(std::int64_t cueId, Apply&& apply);
-  void RegionsReplaced() { CueIndex_.clear(), CueIndexValid_ = false; }
+  void RegionsReplaced() { CueIndex_.clear(), CueIndexValid_ = false, CueFound_ = 0; }
 
   std::span<const std::uint8_t> Bytes_;
   TWAVSample& Target_;
@@ -196,6 +197,7 @@ class TParseWAV {
   int LastResult_ = 0;
   std::vector<std::pair<int, int>> CueIndex_;  // (CueID, region index), sorted
   bool CueIndexValid_ = false;
+  std::size_t CueFound_ = 0;  // where the identifier last asked for starts in CueIndex_
 };
 
 int TParseWAV::Parse() {
@@ -527,14 +529,30 @@ void TParseWAV::ForCue(std::int64_t cueId, Apply&& apply) {
     for (std::size_t i = 0; i < Target_.Regions.size(); ++i) {
       CueIndex_.emplace_back(Target_.Regions[i].CueID, static_cast<int>(i));
     }
-    std::sort(CueIndex_.begin(), CueIndex_.end());
+    // Cue points mostly come in the order of their identifiers.
+    if (!std::is_sorted(CueIndex_.begin(), CueIndex_.end())) std::sort(CueIndex_.begin(), CueIndex_.end());
     CueIndexValid_ = true;
   }
   if (cueId < std::numeric_limits<int>::min() || cueId > std::numeric_limits<int>::max()) return;
   const int id = static_cast<int>(cueId);
-  auto at = std::lower_bound(CueIndex_.begin(), CueIndex_.end(),
-                             std::pair<int, int>(id, std::numeric_limits<int>::min()));
-  for (; at != CueIndex_.end() && at->first == id; ++at) apply(Target_.Regions[at->second]);
+  const auto startsAt = [&](std::size_t i) {
+    return i < CueIndex_.size() && CueIndex_[i].first == id && (i == 0 || CueIndex_[i - 1].first != id);
+  };
+  std::size_t at = CueFound_;
+  if (!startsAt(at)) {
+    // The start of the next identifier's run.
+    while (++at < CueIndex_.size() && CueIndex_[at].first == CueIndex_[at - 1].first) {
+    }
+    if (!startsAt(at)) {
+      at = static_cast<std::size_t>(
+          std::lower_bound(CueIndex_.begin(), CueIndex_.end(),
+                           std::pair<int, int>(id, std::numeric_limits<int>::min())) -
+          CueIndex_.begin());
+    }
+  }
+  CueFound_ = at;
+  for (; at < CueIndex_.size() && CueIndex_[at].first == id; ++at)
+    apply(Target_.Regions[CueIndex_[at].second]);
 }
 
 void TParseWAV::LabelChunk(std::uint32_t id, std::span<const std::uint8_t> body) {

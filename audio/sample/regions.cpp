@@ -42,6 +42,15 @@ std::uint64_t PositionKey(const TWAVRegion& region) {
          static_cast<std::uint32_t>(region.End);
 }
 
+// Whether two entries have the same start and end. Most lists have none, and come sorted, which makes
+// this one pass over their positions.
+bool SharePositions(const TWAVRegions& regions) {
+  std::vector<std::uint64_t> keys(regions.size());
+  std::transform(regions.begin(), regions.end(), keys.begin(), PositionKey);
+  if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
 }  // namespace
 
 void TWAVSample::SetLoop(int start, int end) {
@@ -164,6 +173,7 @@ void TWAVSample::ValidateRegions(bool resolveMarkerEnds, bool dropDuplicates, TW
   // so the entries after the current one are always the ones not yet seen. Counting their positions
   // answers "does a later entry have the same start and end" without a second loop.
   std::unordered_map<std::uint64_t, int> unseen;
+  dropDuplicates = dropDuplicates && SharePositions(Regions);
   if (dropDuplicates) {
     unseen.reserve(Regions.size());
     for (const TWAVRegion& region : Regions) ++unseen[PositionKey(region)];

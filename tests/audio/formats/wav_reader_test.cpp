@@ -214,6 +214,28 @@ TEST(WAVReader, ReadsCuePointsWithLabelsLengthsAndTriggersWhereverTheyLie) {
   EXPECT_TRUE(sample.Regions.empty());
 }
 
+// Labels are looked up by their cue identifier, the last one found and the one after it first: labels
+// in cue order, repeated, skipping back and naming identifiers that several cue points share.
+TEST(WAVReader, LabelsReachEveryCuePointOfTheirIdentifierInAnyOrder) {
+  const Bytes image = Riff({Fmt16(),
+                            {"cue ", CuePoints({{4, 1}, {2, 3}, {4, 5}, {7, 7}, {9, 9}})},
+                            Stereo16(16),
+                            {"LIST", List("adtl", {{"labl", Label(2, "Two")},
+                                                   {"labl", Label(4, "Four")},
+                                                   {"note", Label(4, "Both")},
+                                                   {"labl", Label(7, "Seven")},
+                                                   {"labl", Label(2, "Two again")},
+                                                   {"labl", Label(9, "Nine")},
+                                                   {"note", Label(8, "None")}})}});
+  TWAVSample sample;
+  ASSERT_EQ(Load(sample, image), WAVLoaded);
+  std::vector<std::pair<std::string, std::string>> labels;
+  for (const TWAVRegion& region : sample.Regions) labels.emplace_back(region.Name, region.Info);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Four", "Both"}, {"Two again", ""}, {"Four", "Both"}, {"Seven", ""}, {"Nine", ""}};
+  EXPECT_EQ(labels, expected);
+}
+
 Bytes Strc(std::int32_t sensitivity, std::int32_t shift,
            std::initializer_list<std::tuple<int, int, float>> entries) {
   Bytes body = Le({28, static_cast<std::int32_t>(entries.size()), 0, 0, 1, sensitivity, shift});
