@@ -194,10 +194,10 @@ std::vector<TEntryCase> EntryCases() {
     for (const bool mix : {false, true}) {
       cases.push_back(
           {std::string(mix ? "MatrixMixStereo " : "MatrixStereo ") + name, S, S, inPlace,
-           [m, mix](P p, const float* s, float* d, int n) {
+           [m = m, mix](P p, const float* s, float* d, int n) {
              return TOutcome{.result = (mix ? p.MatrixMixStereo : p.MatrixStereo)(s, d, n, m)};
            },
-           [m, mix](const float* s, float* d, int n) { return MatrixReference(s, d, n, m, mix); }});
+           [m = m, mix](const float* s, float* d, int n) { return MatrixReference(s, d, n, m, mix); }});
     }
   }
   return cases;
@@ -255,7 +255,8 @@ TEST(BlockProcs, EveryVariantComputesWhatTheBaseOneDoes) {
   const int offsets[][2] = {{0, 0}, {1, 0}, {0, 3}, {2, 2}};  // source, destination
   for (const TEntryCase& entry : EntryCases()) {
     for (const int n : lengths) {
-      for (const auto [srcOffset, dstOffset] : offsets) {
+      for (const auto& offset : offsets) {
+        const int srcOffset = offset[0], dstOffset = offset[1];
         const int srcCount = entry.source == Layout::Stereo ? 2 * n : n;
         const int dstCount = entry.destination == Layout::Stereo ? 2 * n : n;
         const auto fresh = [&] {

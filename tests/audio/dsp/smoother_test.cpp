@@ -12,6 +12,7 @@ std::vector<double> StepResponse(const TSmoother& c, int steps) {
   TSmootherState s;
   ResetSmoother(s, 0);
   std::vector<double> out;
+  out.reserve(static_cast<std::size_t>(steps));
   for (int k = 0; k < steps; ++k) out.push_back(SmoothValue(c, s, 1));
   return out;
 }

@@ -398,7 +398,7 @@ TEST(FFTFilter, SmoothingKeepsTheCurveLengthItsEndsAndItsFlatParts) {
   }
   // The centre of the fall stays at the step.
   const auto middle = std::find_if(y.begin(), y.end(), [](float v) { return v < 1.25f; }) - y.begin();
-  EXPECT_NEAR(static_cast<double>(middle), Points / 2, 2);
+  EXPECT_NEAR(static_cast<double>(middle), Points / 2.0, 2);
 }
 
 TEST(FFTFilter, SpectrumScanReadsASineOnItsBinAndSilenceAsZero) {

@@ -92,7 +92,7 @@ void Fill(TWAVSample& sample, int rate) {
   const int channels = sample.NumChans();
   for (int i = 0; i < sample.Length(); ++i)
     for (int c = 0; c < channels; ++c)
-      values[static_cast<std::size_t>(i * channels + c)] =
+      values[static_cast<std::size_t>(i) * channels + c] =
           c == 0 ? static_cast<float>(i) : -static_cast<float>(i);
 }
 

@@ -54,7 +54,7 @@ TEST(ID3v2, TextFramesDecodeInEachEncoding) {
   const Bytes utf16be{2, 0, 'B', 0, 'e', 0x20, 0xAC};
   TID3v2 tag;
   tag.Read(Tag(3, {Frame("TIT2", utf16), Frame("TPE1", Text(0, "Caf\xE9 ")), Frame("TALB", utf16be),
-                   Frame("TENC", Text(3, "Enc\xC3\xA9")), Frame("TBPM", Text(0, " 128\0"))}));
+                   Frame("TENC", Text(3, "Enc\xC3\xA9")), Frame("TBPM", Text(0, std::string(" 128\0", 5)))}));
   EXPECT_TRUE(tag.Exists);
   EXPECT_EQ(tag.Version, 3);
   EXPECT_EQ(tag.Title, "T\xC3\xAFt\xE2\x82\xAC");

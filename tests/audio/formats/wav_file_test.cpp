@@ -92,7 +92,8 @@ TEST_F(WAVFile, ReportsFilesThatCannotBeRead) {
   EXPECT_EQ(LoadWAVFile(sample, Utf8(Folder / "none.wav")), WAVCannotOpen);
   { std::ofstream(Path, std::ios::binary); }
   EXPECT_EQ(LoadWAVFile(sample, Utf8(Path)), WAVCannotMap);
-  { std::ofstream(Path, std::ios::binary) << "RIFF\4\0\0\0WAVE"; }
+  // A RIFF WAVE image with no chunk at all.
+  { std::ofstream(Path, std::ios::binary) << std::string("RIFF\4\0\0\0WAVE", 12); }
   EXPECT_EQ(LoadWAVFile(sample, Utf8(Path)), WAVNotWave);
 }
 

@@ -108,6 +108,7 @@ inline Bytes StreamBytes(const TMemoryStream& stream) {
 // Sixteen 16-bit stereo frames counting up, as a reference body.
 inline std::vector<std::int16_t> Ramp16(int frames) {
   std::vector<std::int16_t> values;
+  values.reserve(static_cast<std::size_t>(frames) * 2);
   for (int i = 0; i < frames * 2; ++i) values.push_back(static_cast<std::int16_t>(i * 97 - 700));
   return values;
 }

@@ -203,6 +203,7 @@ TEST(ResamplerKernel, PolynomialsPassThroughTheFrames) {
   }
   // The Hermite form through a cubic is exact: it reproduces polynomials up to its order.
   std::vector<float> cubic;
+  cubic.reserve(12);
   for (int n = 0; n < 12; ++n) cubic.push_back(static_cast<float>(0.001 * (n - 5) * (n - 5) * (n - 5)));
   auto c = MakeSample<float>(1, cubic);
   TResampler r;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../../platform/forms/forms_test_support.h"
-#include "../../platform/png/png_writer.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "../undo/undo_test_folder.h"
 #include "audio/base/colors.h"
 #include "audio/base/file_names.h"
@@ -329,21 +329,12 @@ TEST_F(SampleFiles, ExportWritesEachRegionIntoTheChosenFolderUnderASafeName) {
 
 // With ORV_SHEET_DIR naming a folder, Image goes there four times enlarged, as Name.
 void WriteSheet(const TDIB& Image, const std::string& Name) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
+  if (!test::SheetFolder()) return;
   constexpr int Zoom = 4;
-  test::TPngSpec spec;
-  spec.Width = static_cast<std::uint32_t>(Image.Width() * Zoom);
-  spec.Height = static_cast<std::uint32_t>(Image.Height() * Zoom);
-  for (int y = 0; y < Image.Height() * Zoom; ++y)
-    for (int x = 0; x < Image.Width() * Zoom; ++x) {
-      const std::uint32_t p = Image.GetPixel24(x / Zoom, y / Zoom);
-      for (const int shift : {16, 8, 0})
-        spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(spec);
-  std::ofstream(std::string(folder) + "/" + Name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const TDIB large(Image.Width() * Zoom, Image.Height() * Zoom, 24, false);
+  for (int y = 0; y < large.Height(); ++y)
+    for (int x = 0; x < large.Width(); ++x) large.SetPixel24(x, y, Image.GetPixel24(x / Zoom, y / Zoom));
+  test::WriteSheetPng(large, Name);
 }
 
 // The picture under the pointer: the dragged frames stretched over the inner area, in a frame of the

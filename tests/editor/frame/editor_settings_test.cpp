@@ -17,6 +17,7 @@ using ::testing::ElementsAre;
 
 std::vector<std::string> Numbered(int Count) {
   std::vector<std::string> files;
+  files.reserve(static_cast<std::size_t>(Count));
   for (int i = 0; i < Count; ++i) files.push_back("C:\\Takes\\" + std::to_string(i) + ".wav");
   return files;
 }

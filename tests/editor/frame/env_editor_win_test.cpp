@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/png/png_writer.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "../../ui/menus/menu_support.h"
 #include "audio/envelope/map.h"
 #include "editor/frame/data_folder.h"
@@ -604,8 +604,7 @@ TEST_F(EnvEditorTest, ThePointMenuDescribesItsPointAndDeletesIt) {
 // With ORV_SHEET_DIR set, the whole frame on the plug-in window's size is written as a picture to look
 // at: a sample with regions, a marker, the loop and a selection, and the same frame editing a map.
 TEST_F(EnvEditorTest, SheetOfTheWholeFrame) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) GTEST_SKIP() << "pictures only when ORV_SHEET_DIR is set";
+  if (!test::SheetFolder()) GTEST_SKIP() << "pictures only when ORV_SHEET_DIR is set";
   const auto write = [&](const char* Name) {
     RedrawWindow(Form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     TDIB shot(FrameWidth, FrameHeight, 24, false);
@@ -613,20 +612,7 @@ TEST_F(EnvEditorTest, SheetOfTheWholeFrame) {
     BitBlt(shot.GetDC(), 0, 0, FrameWidth, FrameHeight, screen, 0, 0, SRCCOPY);
     ReleaseDC(Form.Handle(), screen);
     GdiFlush();
-    test::TPngSpec image;
-    image.Width = static_cast<std::uint32_t>(FrameWidth);
-    image.Height = static_cast<std::uint32_t>(FrameHeight);
-    for (int y = 0; y < FrameHeight; ++y)
-      for (int x = 0; x < FrameWidth; ++x) {
-        const std::uint32_t p = shot.GetPixel24(x, y);
-        for (const int shift : {16, 8, 0})
-          image.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-      }
-    const test::Bytes png = test::WritePng(image);
-    if (FILE* f = std::fopen((std::string(folder) + "/" + Name).c_str(), "wb")) {
-      std::fwrite(png.data(), 1, png.size(), f);
-      std::fclose(f);
-    }
+    test::WriteSheetPng(shot, Name);
   };
   BindMap();
   Editor.InvalidateViews();

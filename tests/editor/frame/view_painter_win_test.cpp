@@ -7,12 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "../../platform/png/png_writer.h"
 #include "../../ui/controls/controls_support.h"
+#include "../../ui/graphics/sheet_png.h"
 #include "audio/base/colors.h"
 #include "audio/envelope/map.h"
 #include "platform/forms/form.h"
@@ -51,23 +49,11 @@ constexpr int W = 400, H = 101;
 
 // The top Rows of Image (the view's band by default).
 void WritePng(const TDIB& Image, const std::string& Name, int Rows = H) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
-  test::TPngSpec spec;
-  spec.Width = static_cast<std::uint32_t>(Image.Width());
-  spec.Height = static_cast<std::uint32_t>(Rows);
+  if (!test::SheetFolder()) return;
+  const TDIB band(Image.Width(), Rows, 24, false);
   for (int y = 0; y < Rows; ++y)
-    for (int x = 0; x < Image.Width(); ++x) {
-      const std::uint32_t p = Image.GetPixel24(x, y);
-      for (const int shift : {16, 8, 0})
-        spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(spec);
-  const std::string path = std::string(folder) + "/" + Name;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+    for (int x = 0; x < Image.Width(); ++x) band.SetPixel24(x, y, Image.GetPixel24(x, y));
+  test::WriteSheetPng(band, Name);
 }
 
 std::uint32_t Px(TColor C) { return SwapRB(C); }

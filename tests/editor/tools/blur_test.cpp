@@ -101,7 +101,7 @@ TEST(Blur, TheDelayMovesTheSmear) {
     TWAVSample s;
     MakeClick(s, 20000, 10000);
     ApplyBlur(s, 0, 19999, {.Amount = 0, .Delay = delay}, nullptr);
-    EXPECT_NEAR(EnergyCentre(s, 0, 19999), 10000 + 2205 * delay / 1000, 80) << delay;
+    EXPECT_NEAR(EnergyCentre(s, 0, 19999), 10000 + 2205 * delay / 1000.0, 80) << delay;
   }
 }
 

@@ -105,7 +105,7 @@ TEST(UndoNumbers, TakesTheLowestFreeNumberAndSkipsOnesAnotherHolderLocked) {
   foreign.Release();
   EXPECT_EQ(TUndoNumber::Take().Number(), 0);
   TUndoNumber moved = std::move(second);
-  EXPECT_FALSE(second.Held());
+  EXPECT_FALSE(second.Held());  // NOLINT(bugprone-use-after-move): the emptied source is the point
   EXPECT_EQ(moved.Number(), 2);
   EXPECT_EQ(UndoNumbersInUse(), (std::vector<int>{2}));
 }

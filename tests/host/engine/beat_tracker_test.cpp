@@ -28,6 +28,7 @@ class Tracker {
     const auto frames = static_cast<int>(interleaved.size()) / channels_;
     std::vector<std::vector<float>> planes(static_cast<std::size_t>(channels_), std::vector<float>(Block));
     std::vector<float*> pointers;
+    pointers.reserve(planes.size());
     for (auto& plane : planes) pointers.push_back(plane.data());
     bool estimated = false;
     for (int pos = 0; pos < frames; pos += Block) {
@@ -35,7 +36,7 @@ class Tracker {
       for (int c = 0; c < channels_; ++c)
         for (int i = 0; i < n; ++i)
           planes[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
-              interleaved[static_cast<std::size_t>((pos + i) * channels_ + c)];
+              interleaved[static_cast<std::size_t>(pos + i) * channels_ + c];
       Ops().Process(self_.get(), pointers.data(), n);
       estimated = estimated || Ops().HasEstimate(self_.get()) != 0;
     }

@@ -23,12 +23,14 @@ TPixelImage Blank(int Width, int Height, int BitCount = 24) {
 // The blue byte of each pixel of row Y: the weight that a white line left there, in 0..255.
 std::vector<int> Row(const TPixelSurface& S, int Y) {
   std::vector<int> out;
+  out.reserve(static_cast<std::size_t>(S.Width()));
   for (int x = 0; x < S.Width(); ++x) out.push_back(S.PixelAddr24(x, Y)[0]);
   return out;
 }
 
 std::vector<int> Column(const TPixelSurface& S, int X) {
   std::vector<int> out;
+  out.reserve(static_cast<std::size_t>(S.Height()));
   for (int y = 0; y < S.Height(); ++y) out.push_back(S.PixelAddr24(X, y)[0]);
   return out;
 }

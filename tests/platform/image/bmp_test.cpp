@@ -17,6 +17,7 @@ using test::TBmpSpec;
 
 std::vector<TRGBQuad> Palette(int Count) {
   std::vector<TRGBQuad> p;
+  p.reserve(static_cast<std::size_t>(Count));
   for (int i = 0; i < Count; ++i) {
     p.push_back(TRGBQuad{static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(255 - i),
                          static_cast<std::uint8_t>(i * 7), 0});

@@ -26,7 +26,7 @@ TEST(FileMapping, MapsTheWholeFileForReading) {
   EXPECT_EQ(std::memcmp(mapping.View().data(), "RIFF0123WAVE", 12), 0);
 
   TFileMapping moved = std::move(mapping);
-  EXPECT_FALSE(mapping.IsMapped());
+  EXPECT_FALSE(mapping.IsMapped());  // NOLINT(bugprone-use-after-move): the emptied source is the point
   EXPECT_TRUE(moved.IsMapped());
   moved.Close();
   EXPECT_FALSE(moved.IsMapped());

@@ -36,7 +36,7 @@ TEST(Library, MovingHandsTheHandleOver) {
   TLibrary first = TLibrary::Open(SystemLibrary);
   void* const handle = first.Handle();
   TLibrary second = std::move(first);
-  EXPECT_FALSE(first.Loaded());
+  EXPECT_FALSE(first.Loaded());  // NOLINT(bugprone-use-after-move): the emptied source is the point
   EXPECT_EQ(second.Handle(), handle);
   TLibrary third;
   third = std::move(second);

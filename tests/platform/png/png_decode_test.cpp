@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/png/png.h"
 #include "png_writer.h"
@@ -230,7 +231,7 @@ std::vector<TDamage> Damages() {
   };
   std::vector<TDamage> damages;
   const auto add = [&](const char* name, PngError error, Bytes data) {
-    damages.push_back({name, error, data});
+    damages.push_back({name, error, std::move(data)});
   };
 
   add("empty", PngError::NotPng, {});

@@ -15,7 +15,7 @@ namespace orv {
 inline std::vector<std::string> EntriesNotOurs() {
   std::vector<std::string> others;
 #define ORV_CHECK_OURS(name, params) \
-  if (SigPrimsProcs.name != &sigprims::name) others.push_back(#name);
+  if (SigPrimsProcs.name != &sigprims::name) others.emplace_back(#name);
   ORV_SIGPRIMS_CALLED(ORV_CHECK_OURS)
 #undef ORV_CHECK_OURS
   return others;

@@ -228,6 +228,7 @@ TYPED_TEST(FftTest, KeepsLargeTransformsAccurate) {
 
   const std::vector<int> bins = {0, 1, n / 4 + 1, n / 2 - 1, n / 2, 300001};
   std::vector<Bin> want;
+  want.reserve(bins.size());
   const ReferenceDft dft(x);
   for (const int k : bins) want.push_back(dft.At(k));
   ExpectBins(out.Data(), want, bins, n);

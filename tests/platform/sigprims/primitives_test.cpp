@@ -67,7 +67,7 @@ void Fill(TGuarded<T>& block, const std::vector<T>& values) {
 using TElementOp = std::function<SigStatus(const float* a, const float* b, float* dst, int len)>;
 
 // In-place forms get dst filled with a first, then work on it.
-TElementOp InPlace(std::function<SigStatus(const float* b, float* srcDst, int len)> op) {
+TElementOp InPlace(const std::function<SigStatus(const float* b, float* srcDst, int len)>& op) {
   return [op](const float* a, const float* b, float* dst, int len) {
     std::copy(a, a + len, dst);
     return op(b, dst, len);

@@ -3,13 +3,11 @@
 // it the sheet is still painted, so every bar painter runs once.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../../platform/png/png_writer.h"
+#include "../graphics/sheet_png.h"
 #include "controls_support.h"
 #include "platform/forms/form.h"
 #include "ui/controls/labels.h"
@@ -20,26 +18,10 @@ namespace orv {
 namespace {
 
 void WriteSheet(HWND Window, const char* Name) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
+  if (!test::SheetFolder()) return;
   TDIB shot;
   test::Capture(Window, shot);
-  test::TPngSpec image;
-  image.Width = static_cast<std::uint32_t>(shot.Width());
-  image.Height = static_cast<std::uint32_t>(shot.Height());
-  for (int y = 0; y < shot.Height(); ++y)
-    for (int x = 0; x < shot.Width(); ++x) {
-      const std::uint32_t p = shot.GetPixel24(x, y);
-      image.Samples.push_back(static_cast<std::uint16_t>(p >> 16 & 0xFF));
-      image.Samples.push_back(static_cast<std::uint16_t>(p >> 8 & 0xFF));
-      image.Samples.push_back(static_cast<std::uint16_t>(p & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(image);
-  const std::string path = std::string(folder) + "/" + Name;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  test::WriteSheetPng(shot, Name);
 }
 
 TEST(BarsSheet, NumberAndScrollBarsInTheirStates) {

@@ -1,18 +1,17 @@
 // Renders a sheet of the selectors and wheels in their states, for looking at: set ORV_SHEET_DIR to
-// the folder that receives "wheels.bmp". Without it the case is skipped.
+// the folder that receives "wheels.png". Without it the case is skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "../graphics/sheet_png.h"
 #include "controls_support.h"
 #include "platform/forms/form.h"
-#include "platform/os/stream.h"
 #include "ui/base/mouse_capture.h"
 #include "ui/controls/selectors.h"
 #include "ui/controls/wheels.h"
@@ -104,8 +103,7 @@ void MakeGridGlyph(TDIBmp& Glyph) {
 }
 
 TEST(WheelsSheet, RendersEveryWheelInItsStates) {
-  const char* dir = std::getenv("ORV_SHEET_DIR");
-  if (!dir) GTEST_SKIP() << "ORV_SHEET_DIR names the folder for the sheet";
+  if (!test::SheetFolder()) GTEST_SKIP() << "ORV_SHEET_DIR names the folder for the sheet";
   InitializeMouseCapture();
   TForm form;
   form.SetBorderStyle(TFormBorderStyle::bsNone);
@@ -218,12 +216,7 @@ TEST(WheelsSheet, RendersEveryWheelInItsStates) {
   test::Paint(form.Handle());
   TDIB shot;
   test::Capture(form.Handle(), shot);
-  TMemoryStream bytes;
-  shot.SaveToStream(bytes);
-  std::ofstream out(std::string(dir) + "\\wheels.bmp", std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.Bytes().data()),
-            static_cast<std::streamsize>(bytes.Bytes().size()));
-  EXPECT_TRUE(out.good());
+  test::WriteSheetPng(shot, "wheels.png");
 }
 
 }  // namespace

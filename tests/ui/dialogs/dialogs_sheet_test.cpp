@@ -3,14 +3,12 @@
 // everything is still painted, and the pixels that say the dialog drew itself are checked.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../../platform/png/png_writer.h"
+#include "../graphics/sheet_png.h"
 #include "dialog_support.h"
 #include "platform/forms/form.h"
 #include "ui/controls/quick_btn.h"
@@ -33,24 +31,6 @@ void DrawWindow(HWND Window, const RECT& Origin, TDIB& Image) {
          0, SRCCOPY);
   ReleaseDC(Window, dc);
   GdiFlush();
-}
-
-void WritePng(const TDIB& Shot, const char* Name) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
-  test::TPngSpec image;
-  image.Width = static_cast<std::uint32_t>(Shot.Width());
-  image.Height = static_cast<std::uint32_t>(Shot.Height());
-  for (int y = 0; y < Shot.Height(); ++y)
-    for (int x = 0; x < Shot.Width(); ++x) {
-      const std::uint32_t p = const_cast<TDIB&>(Shot).GetPixel24(x, y);
-      for (int shift : {16, 8, 0}) image.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(image);
-  if (FILE* f = std::fopen((std::string(folder) + "/" + Name).c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
 }
 
 void PaintAll(HWND Window) {
@@ -145,7 +125,7 @@ TEST(DialogSheet, TheDropDownSelectorClosedHoveredAndOpen) {
       sheet.SetPixel24(x, y, hovered.GetPixel24(x, y));
       sheet.SetPixel24(x, y + open.Height(), open.GetPixel24(x, y));
     }
-  WritePng(sheet, "drop_down.png");
+  test::WriteSheetPng(sheet, "drop_down.png");
   // The hovered selector changed its look; the dropped list covers the host under the right one.
   const TQuickCombo& right = *host.Combos[2];
   const int belowX = right.Left() + 30, belowY = right.Top() + right.Height() + 12;
@@ -173,7 +153,7 @@ TEST(DialogSheet, TheRenameDialogOverASelector) {
                   });
   host.Press(1, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON);
   ASSERT_TRUE(seen);
-  WritePng(shot, "rename_dialog.png");
+  test::WriteSheetPng(shot, "rename_dialog.png");
   // The caption bar's face lies under the dialog's top edge, the edit's black below it.
   const TQuickCombo& c = *host.Combos[1];
   const int left = c.Left() + ComboEditPoint.X, top = c.Top() + ComboEditPoint.Y;

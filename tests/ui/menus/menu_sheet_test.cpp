@@ -3,38 +3,16 @@
 // person to look at. Without it the levels still paint, and their placement is checked.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "../../platform/png/png_writer.h"
+#include "../graphics/sheet_png.h"
 #include "menu_support.h"
 
 namespace orv {
 namespace {
 
 using test::Do;
-
-void WritePng(const TDIB& Image, const char* Name) {
-  const char* folder = std::getenv("ORV_SHEET_DIR");
-  if (!folder) return;
-  test::TPngSpec spec;
-  spec.Width = static_cast<std::uint32_t>(Image.Width());
-  spec.Height = static_cast<std::uint32_t>(Image.Height());
-  for (int y = 0; y < Image.Height(); ++y)
-    for (int x = 0; x < Image.Width(); ++x) {
-      const std::uint32_t p = Image.GetPixel24(x, y);
-      for (const int shift : {16, 8, 0})
-        spec.Samples.push_back(static_cast<std::uint16_t>(p >> shift & 0xFF));
-    }
-  const test::Bytes png = test::WritePng(spec);
-  const std::string path = std::string(folder) + "/" + Name;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
-}
 
 // Each level painted where it stands, blended over a dark backdrop with its own opacity.
 void Compose(TQuickPopupMenu& Menu, TDIB& Sheet, TPoint Origin) {
@@ -144,7 +122,7 @@ TEST(MenuSheet, ThreeLevelsOfEveryKindOfItem) {
   test::Render(radios, picture);
   for (int y = 0; y < picture.Height(); ++y)
     for (int x = 0; x < picture.Width(); ++x) sheet.SetPixel24(40 + x, 220 + y, picture.GetPixel24(x, y));
-  WritePng(sheet, "menu.png");
+  test::WriteSheetPng(sheet, "menu.png");
 }
 
 }  // namespace
