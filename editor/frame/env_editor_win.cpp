@@ -60,8 +60,6 @@ constexpr int CellWidth = 16;
 constexpr int SelectedBrighten = 64;
 
 constexpr double InitialSpan = 1.0 / 3;
-// The knob of a scroller without a sample.
-constexpr int MapKnobWidth = 22;
 // The panels' flags of `PanelOptions`.
 constexpr std::uint8_t PanelMap = 0x4;
 constexpr std::uint8_t PanelGlobal = 0x8;
