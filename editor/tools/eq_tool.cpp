@@ -41,10 +41,14 @@ int ApplyEQ(TWAVSample& Sample, const TCustomMEnvelope& Map, int First, int Last
       EQGainCurve(Map, EQFreqScale(Settings.Scale), s.SampleRate(), curve);
       filter.ImpulseFromCurve(curve, Settings.Smooth, true);
     }
+    // The curve always has the length the filter wants: it gives up without an impulse or an output
+    // only when memory runs out.
+    if (filter.Impulse.Length() == 0) throw EOutOfMemory();
     filter.Wet = static_cast<float>(Settings.Mix) / EQMixScale;
     filter.Dry = 1 - filter.Wet;
     int first = First, last = Last;
     filter.Filter(first, last);
+    if (filter.Output.Length() == 0) throw EOutOfMemory();
     filter.Mix(first, last);
     changedLast = last;
     return true;

@@ -19,6 +19,11 @@ int ApplyReverb(TWAVSample& Sample, const TWAVSample& Impulse, int First, int La
     TFFTFilter filter;
     filter.SetTarget(&s);
     filter.LoadImpulse(const_cast<TWAVSample&>(Impulse));
+    // The filter gives up without an impulse or an output only when memory runs out.
+    if (filter.Impulse.Length() == 0) {
+      if (Impulse.Length() == 0) return false;
+      throw EOutOfMemory();
+    }
     // The filter works at the higher of the two rates, so the delay is counted in its frames: the
     // wheel's milliseconds hold when the impulse was recorded at a higher rate than the sample.
     filter.Latency += Round(static_cast<double>(Settings.Delay) * filter.Impulse.SampleRate() / MsPerSecond);
@@ -28,6 +33,7 @@ int ApplyReverb(TWAVSample& Sample, const TWAVSample& Impulse, int First, int La
     filter.AddTail = Settings.AddTail;
     int first = First, last = Last;
     filter.Filter(first, last);
+    if (filter.Output.Length() == 0) throw EOutOfMemory();
     filter.Mix(first, last);
     changedLast = last;
     return true;

@@ -90,11 +90,15 @@ bool ApplySpectrumMatch(TWAVSample& Sample, const TWAVSample& Correction, int Fi
     TWAVSample curve;
     CopyCurve(Correction, curve);
     filter.ImpulseFromCurve(curve, false, true);
+    // The correction was checked to be a spectrum curve: the filter gives up without an impulse or
+    // an output only when memory runs out.
+    if (filter.Impulse.Length() == 0) throw EOutOfMemory();
     filter.MatchLevel = true;
     filter.Wet = static_cast<float>(Settings.Mix) / SpecMatchWheelScale;
     filter.Dry = 1 - filter.Wet;
     int first = First;
     filter.Filter(first, Last);
+    if (filter.Output.Length() == 0) throw EOutOfMemory();
     filter.Mix(first, Last);
     return true;
   });

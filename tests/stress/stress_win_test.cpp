@@ -1309,7 +1309,7 @@ TEST_F(Stress, AnUnwritableDataFolderLosesNoUndoStep) {
     EXPECT_TRUE(one.HostObject().HasHint("The undo folder cannot be written: undo steps are kept in memory"));
     one.Key('Z', true);
     EXPECT_EQ(one.Audio(), first) << "undo brought back other audio";
-    one.Key('Z', true, true);
+    one.Key('Z', true);  // undo again redoes the step just undone
     EXPECT_EQ(one.Audio(), second) << "redo brought back other audio";
     one.Show(false);
     std::string hints;
