@@ -40,8 +40,9 @@ bool ToolMayRun(const TMEnvEditor& Editor, TToolNeeds Needs) {
 }
 
 bool RunToolDialog(TMEBaseModalForm& Dialog, TMEnvEditor& Editor) {
-  const TSettingsOnClose settings(Dialog);
+  // A dialog that cannot be made ready never restored its settings: it saves none over them.
   Dialog.SetEditor(Editor);
+  const TSettingsOnClose settings(Dialog);
   const bool accepted = Dialog.ShowModal() == mrOk;
   Dialog.Process(accepted, accepted);
   return accepted;
@@ -84,8 +85,8 @@ void TMEnvEditor::EditSampleProperties() {
     DoDispatch(MEDispatch_StopRecording, 0, 0);
     MEResModule();
     const auto dialog = std::make_unique<TMEWAVPropForm>();
-    const TSettingsOnClose settings(*dialog);
     dialog->SetEditor(*this);
+    const TSettingsOnClose settings(*dialog);
     if (dialog->ShowModal() != mrOk || !Sample) return;
     props = dialog->Props();
   }

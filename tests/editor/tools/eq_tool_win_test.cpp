@@ -15,6 +15,7 @@
 #include "audio/dsp/value_texts.h"
 #include "editor/frame/data_folder.h"
 #include "editor/undo/undo_folder.h"
+#include "platform/forms/reg_ini_file.h"
 #include "tool_fixture.h"
 #include "tool_signals.h"
 
@@ -268,6 +269,10 @@ TEST_F(EQDialogTest, ResetLoadsTheShippedCurveAsAnUndoStep) {
 // Without its spectrum picture the dialog does not open: the user is told, nothing changes.
 TEST_F(EQDialogTest, AMissingSpectrumPictureOpensNothing) {
   UseDataFolder(ORV_TOOL_DATA_DIR);  // the kept data files: the curve, but no artwork
+  {
+    TRegIniFile reg(TestKey);
+    reg.WriteInteger("Tools\\MEEQToolForm", "MixWheel", 100);
+  }
   const std::vector<float> before = FloatValues(Sample);
   const int undoCount = Editor.GetUndoCount();
   WhileShown([&](TMEBaseModalForm&) {});
@@ -279,6 +284,9 @@ TEST_F(EQDialogTest, AMissingSpectrumPictureOpensNothing) {
   EXPECT_EQ(FloatValues(Sample), before);
   EXPECT_EQ(Editor.GetUndoCount(), undoCount);
   EXPECT_NEAR(EQMap().PointTime(1), 2000, 1e-9);
+  // The dialog never restored the stored settings, so it wrote none over them.
+  TRegIniFile reg(TestKey);
+  EXPECT_EQ(reg.ReadInteger("Tools\\MEEQToolForm", "MixWheel", 0), 100);
 }
 
 }  // namespace
