@@ -7,6 +7,7 @@
 
 #include "audio/base/float_math.h"
 #include "audio/engines/fft_filter.h"
+#include "editor/tools/tool_edit.h"
 
 namespace orv {
 namespace {
@@ -46,9 +47,7 @@ void ApplyBlur(TWAVSample& Sample, int First, int Last, const TBlurSettings& Set
     Curve->Render(gains, 0);
     filter.Impulse.ApplyEnvelope(0, filter.Impulse.Length() - 1, gains);
   }
-  filter.Filter(First, Last);
-  if (filter.Output.Length() == 0) throw EOutOfMemory();
-  filter.Mix(First, Last);
+  FilterAndMix(filter, First, Last);
   // Nothing below allocates: the filtered copy's data takes the place of the sample's.
   Sample.Assign(work, saMoveData);
 }

@@ -47,9 +47,7 @@ int ApplyEQ(TWAVSample& Sample, const TCustomMEnvelope& Map, int First, int Last
     filter.Wet = static_cast<float>(Settings.Mix) / EQMixScale;
     filter.Dry = 1 - filter.Wet;
     int first = First, last = Last;
-    filter.Filter(first, last);
-    if (filter.Output.Length() == 0) throw EOutOfMemory();
-    filter.Mix(first, last);
+    FilterAndMix(filter, first, last);
     changedLast = last;
     return true;
   });

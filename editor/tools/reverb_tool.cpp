@@ -32,9 +32,7 @@ int ApplyReverb(TWAVSample& Sample, const TWAVSample& Impulse, int First, int La
     filter.ZeroBefore = filter.ZeroAfter = !Settings.UseOutside;
     filter.AddTail = Settings.AddTail;
     int first = First, last = Last;
-    filter.Filter(first, last);
-    if (filter.Output.Length() == 0) throw EOutOfMemory();
-    filter.Mix(first, last);
+    FilterAndMix(filter, first, last);
     changedLast = last;
     return true;
   });

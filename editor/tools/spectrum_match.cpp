@@ -97,9 +97,7 @@ bool ApplySpectrumMatch(TWAVSample& Sample, const TWAVSample& Correction, int Fi
     filter.Wet = static_cast<float>(Settings.Mix) / SpecMatchWheelScale;
     filter.Dry = 1 - filter.Wet;
     int first = First;
-    filter.Filter(first, Last);
-    if (filter.Output.Length() == 0) throw EOutOfMemory();
-    filter.Mix(first, Last);
+    FilterAndMix(filter, first, Last);
     return true;
   });
 }

@@ -1,10 +1,12 @@
-// The commit step the tools share: a tool that writes its result in several steps works on a full copy
-// of the sample and moves the copy in only once every step has succeeded, so that memory running out
-// half-way leaves the sample as it was. User-interface thread only.
+// The commit steps the tools share: a tool that writes its result in several steps works on a full
+// copy of the sample and moves the copy in only once every step has succeeded, so that memory running
+// out half-way leaves the sample as it was; a filter's result is mixed in only when there is one.
+// User-interface thread only.
 #pragma once
 
 #include <utility>
 
+#include "audio/engines/fft_filter.h"
 #include "audio/sample/wav_sample.h"
 
 namespace orv {
@@ -21,6 +23,14 @@ bool EditOnCopy(TWAVSample& Sample, TEdit&& Edit) {
   if (!std::forward<TEdit>(Edit)(work)) return false;
   Sample.Assign(work, saEverything | saMoveData);
   return true;
+}
+
+// Filters frames First..Last of the filter's target and mixes the result in, as `Mix` leaves First and
+// Last. The filter gives up without output only when memory runs out: that is raised, not mixed in.
+inline void FilterAndMix(TFFTFilter& Filter, int& First, int& Last) {
+  Filter.Filter(First, Last);
+  if (Filter.Output.Length() == 0) throw EOutOfMemory();
+  Filter.Mix(First, Last);
 }
 
 }  // namespace orv
