@@ -24,10 +24,6 @@ constexpr int OkLeft = (FormWidth - 56) / 2, OkTop = 292;
 constexpr std::uint8_t MapOptionsCleared = 0x1F;
 constexpr std::array<int, 7> DelayDetents = {-1500, -1000, -500, 0, 500, 1000, 1500};
 constexpr int PercentDiv = 10;
-constexpr const char* SelectorHints[] = {"Edit waveform", "Edit panning envelope", "Edit volume envelope",
-                                         "Edit stereo separation envelope",
-                                         "^^(no preview)^Edit scratching envelope"};
-
 // clang-format off
 constexpr TToolWheelSpec WheelSpecs[] = {
     {.Name = "AmountWheel", .Tag = 0, .Min = 0, .Max = BlurAmountMax, .Default = 5000, .Hint = "|Blur amount", .Label = "Amount",
@@ -75,7 +71,7 @@ TMEBlurToolForm::TMEBlurToolForm()
   EnvEditor.SetBounds(FrameLeft, FrameTop, FrameWidth, FrameHeight);
   EnvEditor.BuildCommandMenus();
   EnvEditor.SetUpInDialog(BlurMap());
-  SetUpBlurFrameTexts();
+  EnvEditor.SetUpDialogTexts(true);
 
   SetUpToolPanel(OptionsPanel, MainBox, "Options", PanelLeft, OptionsTop, PanelWidth, OptionsHeight);
   TCircleWheel* wheels[] = {&AmountWheel, &DelayWheel, &MixWheel};
@@ -87,20 +83,6 @@ TMEBlurToolForm::TMEBlurToolForm()
   SetUpToolCheckBox(UseOutsideBox, OptionsPanel, "UseOutsideBox", "Use data outside selection", false,
                     CheckLeft, CheckTop, CheckWidth);
   UpdateBlurLength();
-}
-
-void TMEBlurToolForm::SetUpBlurFrameTexts() {
-  TStringList hints;
-  for (const char* hint : SelectorHints) hints.Add(hint);
-  EnvEditor.EditVolSel.SetHints(hints);
-  if (EnvEditor.GetNoiseThresMenu)
-    EnvEditor.GetNoiseThresMenu->SetHint("|Get threshold from selected noise part");
-  if (EnvEditor.ViewMenu) {
-    TQuickMenuItem& reset =
-        AddQuickMenuItem(*EnvEditor.ViewMenu, EnvEditor.ViewMenu->Count(), "Reset editor size", {});
-    reset.SetName("mnuResetSize");
-    reset.SetVisible(false);
-  }
 }
 
 void TMEBlurToolForm::Prepare() {

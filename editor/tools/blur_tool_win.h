@@ -54,7 +54,6 @@ class TMEBlurToolForm : public TMEBaseModalForm {
  private:
   void CFWheelRelease(TCircleWheel& Wheel);
   // The texts of the frame inside the dialog: its selector's hints and its menus' extras.
-  void SetUpBlurFrameTexts();
   std::array<TControl*, 4> Stored;
 };
 

@@ -7,8 +7,25 @@ namespace {
 
 constexpr TColor CurveHighlight = 0x101010;
 constexpr TColor FillHighlight = 0x1010;
+constexpr const char* MapSelectorHints[] = {"Edit waveform", "Edit panning envelope", "Edit volume envelope",
+                                            "Edit stereo separation envelope",
+                                            "^^(no preview)^Edit scratching envelope"};
 
 }  // namespace
+
+void TToolEnvEditor::SetUpDialogTexts(bool MapHints) {
+  if (MapHints) {
+    TStringList hints;
+    for (const char* hint : MapSelectorHints) hints.Add(hint);
+    EditVolSel.SetHints(hints);
+  }
+  if (GetNoiseThresMenu) GetNoiseThresMenu->SetHint("|Get threshold from selected noise part");
+  if (ViewMenu) {
+    TQuickMenuItem& reset = AddQuickMenuItem(*ViewMenu, ViewMenu->Count(), "Reset editor size", {});
+    reset.SetName("mnuResetSize");
+    reset.SetVisible(false);
+  }
+}
 
 void TToolEnvEditor::SetUpInDialog(TCustomMEnvelope& Map, const TEmbeddedColors& Colors_) {
   TMEResModule& res = MEResModule();

@@ -27,6 +27,9 @@ class TToolEnvEditor : public TMEnvEditor {
   void SetUpInDialog(TCustomMEnvelope& Map, const TEmbeddedColors& Colors = {});
   // Hints of the frame reach the launching editor's hint bar.
   void ForwardHintsTo(TMEnvEditor& Editor);
+  // The dialogs' texts of the frame, after its menus are built: the threshold item's hint and a
+  // hidden "Reset editor size"; with MapHints, the envelope selector's hints for editing a map.
+  void SetUpDialogTexts(bool MapHints);
 };
 
 }  // namespace orv

@@ -40,9 +40,6 @@ constexpr int HighlightBrighten = 16;
 constexpr TColor FillColor = 0xF69B27;
 // The frame's second curve and its highlight: a shade up from the first pair.
 constexpr int SecondCurveColor = 3, SecondHighlightColor = 4;
-constexpr const char* SelectorHints[] = {"Edit waveform", "Edit panning envelope", "Edit volume envelope",
-                                         "Edit stereo separation envelope",
-                                         "^^(no preview)^Edit scratching envelope"};
 
 // The spectrogram: an FFT of 8192, long columns averaging two of them.
 constexpr int SpectrumFFTOrder = 13;
@@ -134,17 +131,7 @@ void TMEEQToolForm::SetUpFrame() {
   EnvEditor.UpdateColors();
   EnvEditor.SetEnvelopeAndReset(&map);
 
-  TStringList hints;
-  for (const char* hint : SelectorHints) hints.Add(hint);
-  EnvEditor.EditVolSel.SetHints(hints);
-  if (EnvEditor.GetNoiseThresMenu)
-    EnvEditor.GetNoiseThresMenu->SetHint("|Get threshold from selected noise part");
-  if (EnvEditor.ViewMenu) {
-    TQuickMenuItem& reset =
-        AddQuickMenuItem(*EnvEditor.ViewMenu, EnvEditor.ViewMenu->Count(), "Reset editor size", {});
-    reset.SetName("mnuResetSize");
-    reset.SetVisible(false);
-  }
+  EnvEditor.SetUpDialogTexts(true);
 }
 
 void TMEEQToolForm::SetUpOptions() {

@@ -60,12 +60,7 @@ void TImpulseEditor::SetUpForImpulse(TWAVSample& Impulse) {
                          EditVolSel.Width(), EditVolSel.Height());
   }
   TFrame::SetColor(ToolDialogColor);
-  if (GetNoiseThresMenu) GetNoiseThresMenu->SetHint("|Get threshold from selected noise part");
-  if (ViewMenu) {
-    TQuickMenuItem& reset = AddQuickMenuItem(*ViewMenu, ViewMenu->Count(), "Reset editor size", {});
-    reset.SetName("mnuResetSize");
-    reset.SetVisible(false);
-  }
+  SetUpDialogTexts(false);
   PanelOptions = EmbeddedPanels;
   SetSlideOn(false);
   ScrollerMinHeight = ImpulseScrollerMinHeight;
