@@ -52,6 +52,7 @@ void TTestPlug::RecordInput(const float* Source, int Length) {
   const int mode = RecordMode.load(std::memory_order_relaxed);
   bool active = true;
   int limit = RecPostFrames;
+  const bool flowing = SilenceCountdown > 0;
   if (WaitsForInput(mode)) {
     float peak = 0;
     MaxAbs(Source, FrameFloats * Length, peak);
@@ -72,12 +73,16 @@ void TTestPlug::RecordInput(const float* Source, int Length) {
       if (RecBuffer.JumpCount < MaxPendingJumps)
         RecBuffer.Jumps[static_cast<std::size_t>(RecBuffer.JumpCount++)] = first;
     }
+    // A block that began before the hold ran out is the take's, even when a pause begins in it.
+    if (flowing && !RecBuffer.OutOfMemory) RecBuffer.Held = RecBuffer.Length;
   }
-  if (RecBuffer.OutOfMemory || RecBuffer.Length > limit) {
-    if (!RecBuffer.OutOfMemory && WaitsForInput(mode) && SilenceCountdown <= 0)
-      KeepPreRoll();
-    else if (!RecDataPending.exchange(true))
-      Link_->Post(WM_RECDATA, 0);
+  if (WaitsForInput(mode) && SilenceCountdown <= 0 && !RecBuffer.OutOfMemory) {
+    // Waiting or pausing: behind what the take holds only a pre-roll waits, and what it holds goes
+    // out at once.
+    if (RecBuffer.Length - RecBuffer.Held > limit) KeepPreRoll();
+    if (RecBuffer.Held > 0 && !RecDataPending.exchange(true)) Link_->Post(WM_RECDATA, 0);
+  } else if ((RecBuffer.OutOfMemory || RecBuffer.Length > limit) && !RecDataPending.exchange(true)) {
+    Link_->Post(WM_RECDATA, 0);
   }
 }
 
@@ -98,17 +103,20 @@ bool TTestPlug::AppendRecorded(const float* Source, int Length) {
   return true;
 }
 
-// The take waits or pauses: only the newest frames stay, to precede the input once it rises.
+// The take waits or pauses: behind what the take holds only the newest frames stay, to precede the
+// input once it rises. A hand-over that is late when a pause begins loses nothing of the take.
 void TTestPlug::KeepPreRoll() {
-  const int keep = std::min(PreRollFrames, RecBuffer.Length);
-  const int dropped = RecBuffer.Length - keep;
-  std::byte* data = RecBuffer.Block.Data();
+  const int held = RecBuffer.Held;
+  const int keep = std::min(PreRollFrames, RecBuffer.Length - held);
+  const int dropped = RecBuffer.Length - held - keep;
+  std::byte* data = RecBuffer.Block.Data() + static_cast<std::size_t>(held) * FrameBytes8;
   std::memmove(data, data + static_cast<std::size_t>(dropped) * FrameBytes8,
                static_cast<std::size_t>(keep) * FrameBytes8);
-  RecBuffer.Length = keep;
+  RecBuffer.Length = held + keep;
   int kept = 0;
   for (int i = 0; i < RecBuffer.JumpCount; ++i) {
-    const int frame = RecBuffer.Jumps[static_cast<std::size_t>(i)] - dropped;
+    int frame = RecBuffer.Jumps[static_cast<std::size_t>(i)];
+    if (frame >= held) frame -= dropped;
     if (frame >= 0) RecBuffer.Jumps[static_cast<std::size_t>(kept++)] = frame;
   }
   RecBuffer.JumpCount = kept;
@@ -131,6 +139,7 @@ void TTestPlug::ResetRecordBuffer() {
   RecBuffer.Block.Free();
   RecBuffer.Length = 0;
   RecBuffer.Capacity = 0;
+  RecBuffer.Held = 0;
   RecBuffer.JumpCount = 0;
   RecBuffer.OutOfMemory = false;
   SongJumpPending = false;
@@ -176,7 +185,11 @@ void TTestPlug::SetRecording(bool On) {
     if (mode >= 0 && mode < static_cast<int>(StartHints.size()))
       SendHint(StartHints[static_cast<std::size_t>(mode)]);
   } else if (WaitsForInput(GetRecordMode()) && SilenceCountdown <= 0) {
-    ResetRecordBuffer();  // the waiting pre-roll is no part of the take
+    // The waiting pre-roll is no part of the take; what the take holds is still handed over.
+    if (RecBuffer.Held > 0)
+      RecBuffer.Length = RecBuffer.Held;
+    else
+      ResetRecordBuffer();
   }
   Recording = On;
   TransferRecordedData();
@@ -204,21 +217,35 @@ void TTestPlug::TransferRecordedData() {
   {
     const TMixLockScope lock(Host());
     outOfMemory = RecBuffer.OutOfMemory;
-    if (RecBuffer.Length > 0) {
-      TransferSample.SetFormat(DefaultNumChans, sfFloat32);
-      TransferSample.SetData(std::move(RecBuffer.Block), RecBuffer.Length);
-      TransferSample.SetSampleRate(MixRate, 0);
-      for (int i = 0; i < RecBuffer.JumpCount; ++i)
-        TransferSample.AddRegion(SongJumpName, RecBuffer.Jumps[static_cast<std::size_t>(i)], MarkerEnd);
-    }
-    RecBuffer.Block.Free();
-    RecBuffer.Length = 0;
-    RecBuffer.Capacity = 0;
-    RecBuffer.JumpCount = 0;
-    RecBuffer.OutOfMemory = false;
+    // While a take pauses, the silence behind what it holds stays to precede the input once it rises.
+    const bool pausing = Recording && WaitsForInput(GetRecordMode()) && SilenceCountdown <= 0;
+    const int handed = pausing ? RecBuffer.Held : RecBuffer.Length;
+    TRecordBuffer taken = std::move(RecBuffer);
+    RecBuffer = TRecordBuffer{};
     // The render's next appends go into a block had here, not on the audio thread.
     if (Recording && !outOfMemory) outOfMemory = !RenewRecordBlock();
-    if (outOfMemory && Recording) Recording = false;
+    if (outOfMemory) {
+      Recording = false;
+    } else if (Recording) {
+      const int kept = std::min(taken.Length - handed, RecBuffer.Capacity);
+      std::memcpy(RecBuffer.Block.Data(),
+                  taken.Block.Data() + static_cast<std::size_t>(taken.Length - kept) * FrameBytes8,
+                  static_cast<std::size_t>(kept) * FrameBytes8);
+      RecBuffer.Length = kept;
+    }
+    if (handed > 0) {
+      TransferSample.SetFormat(DefaultNumChans, sfFloat32);
+      TransferSample.SetData(std::move(taken.Block), handed);
+      TransferSample.SetSampleRate(MixRate, 0);
+    }
+    const int shift = taken.Length - RecBuffer.Length;
+    for (int i = 0; i < taken.JumpCount; ++i) {
+      const int frame = taken.Jumps[static_cast<std::size_t>(i)];
+      if (frame < handed)
+        TransferSample.AddRegion(SongJumpName, frame, MarkerEnd);
+      else if (frame >= shift)
+        RecBuffer.Jumps[static_cast<std::size_t>(RecBuffer.JumpCount++)] = frame - shift;
+    }
   }
 
   if (TransferSample.Length() > 0) {

@@ -177,6 +177,7 @@ class TTestPlug final : public TVclPellixPlug {
     TSampleBlock Block;
     int Length = 0;  // frames waiting
     int Capacity = 0;
+    int Held = 0;  // the first frames waiting, recorded before a pause began: they belong to the take
     std::array<int, MaxPendingJumps> Jumps{};  // frames of "Song jump" markers
     int JumpCount = 0;
     bool OutOfMemory = false;  // the block could not grow: the take ends at the next hand-over

@@ -507,8 +507,9 @@ TEST_P(PlugModes, KeepWhatTheyShould) {
       // From the pre-roll before the first loud block on, without pause: the waiting buffer is cut
       // back to 100 ms each time it passes 200 ms, and the loud block may begin silent.
       {rmOnInput, input.size() / 2 - Rate / 2, input.size() / 2 - Rate / 2 + 2 * preRoll + MaxBlock},
-      // The gap shrinks to the hold, the hand-over length at most and a pre-roll.
-      {rmOnInputPauses, 2 * loud + hold, 2 * loud + hold + Rate / 5 + MaxBlock + 2 * preRoll},
+      // The gap shrinks to the hold with the rest of the block in which it ran out, and a pre-roll
+      // that may reach the hand-over length and a block.
+      {rmOnInputPauses, 2 * loud + hold, 2 * loud + hold + Rate / 5 + 2 * MaxBlock},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Mode);
@@ -530,6 +531,22 @@ TEST_P(PlugModes, KeepWhatTheyShould) {
     EXPECT_EQ(local->GetSample().Comment.find("Recorded on "),
               local->GetSample().Comment.rfind("Recorded on "));
   }
+}
+
+// A pause that begins while the hand-over is late keeps all that came before it: the loud stretch
+// and the whole hold, with the rest of the block in which the hold ran out.
+TEST_P(PlugModes, APauseDuringALateHandOverLosesNothing) {
+  const std::size_t loud = Rate / 2, hold = Rate;
+  const auto a = Noise(loud, 9, 0.5f);
+  SetRecordMode(rmOnInputPauses, true);
+  StartTake();
+  Feed(Join({a, Silence(3 * Rate / 2)}), false, 30, false);  // nothing is handed over meanwhile
+  EndTake();
+  const auto take = SampleFrames();
+  EXPECT_GE(take.size() / 2, loud + hold);
+  EXPECT_LE(take.size() / 2, loud + hold + MaxBlock);
+  ASSERT_GE(take.size(), a.size());
+  EXPECT_TRUE(std::equal(a.begin(), a.end(), take.begin()));
 }
 
 // In song mode only what plays while the song plays is recorded, and a jump leaves a marker there.
