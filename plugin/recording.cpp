@@ -136,12 +136,7 @@ bool TTestPlug::RenewRecordBlock() {
 }
 
 void TTestPlug::ResetRecordBuffer() {
-  RecBuffer.Block.Free();
-  RecBuffer.Length = 0;
-  RecBuffer.Capacity = 0;
-  RecBuffer.Held = 0;
-  RecBuffer.JumpCount = 0;
-  RecBuffer.OutOfMemory = false;
+  RecBuffer = TRecordBuffer{};
   SongJumpPending = false;
 }
 
