@@ -122,6 +122,8 @@ class TCompressedWAVSample : public TWAVSample {
   const TWaveFormatEx* GetFormat() const override;
   // Writes all the encoded bytes, encoding first when there are none yet; the range is ignored.
   void WriteData(const TByteSink& sink, int first, int last) const override;
+  // The frames of audio in the encoded bytes at the encoded rate, without the codec's padding.
+  int DataFrames(int first, int last) const override;
 
   // The encoded bytes (CompressedSize of them); empty until `Compress` or `WriteData` encoded.
   mutable TSampleBlock CompressedData;
