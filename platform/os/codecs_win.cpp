@@ -126,6 +126,37 @@ bool CodecSuggestPCM(const void* format, std::span<std::byte> suggested) {
                           ACM_FORMATSUGGESTF_WFORMATTAG) == MMSYSERR_NOERROR;
 }
 
+bool CodecFirstCompressedFormat(const void* format, std::span<std::byte> found) {
+  const std::uint32_t size = CodecMaxFormatSize();
+  const auto* source = static_cast<const WAVEFORMATEX*>(format);
+  if (!source || found.size() < sizeof(WAVEFORMATEX) || size < sizeof(WAVEFORMATEX) + source->cbSize)
+    return false;
+  // The block starts as the source, whose rate and channels the formats must have, and takes each
+  // format offered in turn.
+  std::vector<std::byte> block(size);
+  std::memcpy(block.data(), source, sizeof(WAVEFORMATEX) + source->cbSize);
+  ACMFORMATDETAILSW details;
+  std::memset(&details, 0, sizeof(details));
+  details.cbStruct = sizeof(details);
+  details.pwfx = reinterpret_cast<WAVEFORMATEX*>(block.data());
+  details.cbwfx = size;
+  struct TSearch {
+    std::span<std::byte> Found;
+    bool Done = false;
+  } search{found};
+  const auto keepFirst = [](HACMDRIVERID, LPACMFORMATDETAILSW offered, DWORD_PTR instance, DWORD) -> BOOL {
+    auto& s = *reinterpret_cast<TSearch*>(instance);
+    if (offered->pwfx->wFormatTag == WAVE_FORMAT_PCM) return TRUE;
+    std::memset(s.Found.data(), 0, s.Found.size());
+    std::memcpy(s.Found.data(), offered->pwfx, std::min<std::size_t>(offered->cbwfx, s.Found.size()));
+    s.Done = true;
+    return FALSE;
+  };
+  acmFormatEnumW(nullptr, &details, keepFirst, reinterpret_cast<DWORD_PTR>(&search),
+                 ACM_FORMATENUMF_CONVERT | ACM_FORMATENUMF_NCHANNELS | ACM_FORMATENUMF_NSAMPLESPERSEC);
+  return search.Done;
+}
+
 int CodecChooseFormat(std::string_view title, std::span<std::byte> format, bool startAtFormat,
                       const void* enumFormat) {
   if (format.size() < sizeof(WAVEFORMATEX)) return CodecChooserUnavailable;
