@@ -90,6 +90,16 @@ double StretchLengthFromText(const char* Text) {
   return end == Text || *end != '\0' || !std::isfinite(value) ? 0.0 : value;
 }
 
+bool StretchEngineReady(const TWAVSample& Sample, const TWAVSample* Clipboard,
+                        const TStretchSettings& Settings) {
+  if (Settings.Method == StretchResampleMethod) return true;
+  const TWAVSample& source = Clipboard ? *Clipboard : Sample;
+  const int rate = Clipboard ? PasteRate(Sample, *Clipboard) : Sample.SampleRate();
+  TTimeStretcher probe;
+  return probe.CreateEngine(StretchBlockSize, source.NumChans(), static_cast<float>(rate),
+                            Settings.Method - 1) == 0;
+}
+
 TStretchResult StretchSample(TWAVSample& Sample, const TWAVSample* Clipboard, int First, int Last,
                              bool HasSelection, const TStretchSettings& Settings) {
   const bool pasting = Clipboard != nullptr;

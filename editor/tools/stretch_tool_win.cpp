@@ -288,10 +288,15 @@ bool TMEStretchToolForm::HasWork(const TWAVSample& Sample) const {
 }
 
 void TMEStretchToolForm::Process(bool Apply, bool SaveUndo) {
-  // Empty audio on the clipboard: nothing to paste, so no step to undo either.
+  // Empty audio on the clipboard gives nothing to paste, and a missing engine nothing to stretch with:
+  // the sample would stay as it is, so no step is stored either.
   if (Mode_ == PasteStretchMode && (!ClipboardSample_ || ClipboardSample_->Length() == 0)) return;
+  const TWAVSample* sample = Editor ? Editor->GetSample() : nullptr;
   Outcome_ = TStretchOutcome::Nothing;
-  TMEBaseModalForm::Process(Apply, SaveUndo);
+  if (Apply && sample && HasWork(*sample) && !StretchEngineReady(*sample, ClipboardSample_.get(), Settings()))
+    Outcome_ = TStretchOutcome::NoEngine;
+  else
+    TMEBaseModalForm::Process(Apply, SaveUndo);
   // After the frame has cleared the hint bar of the progress texts.
   if (Outcome_ == TStretchOutcome::NoEngine) Editor->DoShowHint(NoEngineText);
 }

@@ -153,6 +153,8 @@ TEST(StretchTool, NothingToPasteOrNoEngineLeavesTheSample) {
   StretchLibraryPath = "no such engine library";
   TStretchSettings settings;
   settings.TimeMul = 10000;
+  EXPECT_FALSE(StretchEngineReady(sample, nullptr, settings));
+  EXPECT_TRUE(StretchEngineReady(sample, nullptr, Resampling()));
   EXPECT_EQ(StretchSample(sample, nullptr, 0, 999, false, settings).Outcome, TStretchOutcome::NoEngine);
   StretchLibraryPath = saved;
   EXPECT_EQ(sample.Length(), 1000);
