@@ -23,6 +23,21 @@ WAVEFORMATEX* FormatPointer(const void* format) {
   return static_cast<WAVEFORMATEX*>(const_cast<void*>(format));
 }
 
+// The first format other than PCM that an enumeration offers, kept in Found.
+struct TFormatSearch {
+  std::span<std::byte> Found;
+  bool Done = false;
+};
+
+BOOL CALLBACK KeepFirstCompressed(HACMDRIVERID, LPACMFORMATDETAILSW offered, DWORD_PTR instance, DWORD) {
+  auto& search = *reinterpret_cast<TFormatSearch*>(instance);
+  if (offered->pwfx->wFormatTag == WAVE_FORMAT_PCM) return TRUE;
+  std::memset(search.Found.data(), 0, search.Found.size());
+  std::memcpy(search.Found.data(), offered->pwfx, std::min<std::size_t>(offered->cbwfx, search.Found.size()));
+  search.Done = true;
+  return FALSE;
+}
+
 }  // namespace
 
 TCodecStream TCodecStream::Open(const void* sourceFormat, const void* destFormat) {
@@ -140,19 +155,8 @@ bool CodecFirstCompressedFormat(const void* format, std::span<std::byte> found) 
   details.cbStruct = sizeof(details);
   details.pwfx = reinterpret_cast<WAVEFORMATEX*>(block.data());
   details.cbwfx = size;
-  struct TSearch {
-    std::span<std::byte> Found;
-    bool Done = false;
-  } search{found};
-  const auto keepFirst = [](HACMDRIVERID, LPACMFORMATDETAILSW offered, DWORD_PTR instance, DWORD) -> BOOL {
-    auto& s = *reinterpret_cast<TSearch*>(instance);
-    if (offered->pwfx->wFormatTag == WAVE_FORMAT_PCM) return TRUE;
-    std::memset(s.Found.data(), 0, s.Found.size());
-    std::memcpy(s.Found.data(), offered->pwfx, std::min<std::size_t>(offered->cbwfx, s.Found.size()));
-    s.Done = true;
-    return FALSE;
-  };
-  acmFormatEnumW(nullptr, &details, keepFirst, reinterpret_cast<DWORD_PTR>(&search),
+  TFormatSearch search{found};
+  acmFormatEnumW(nullptr, &details, KeepFirstCompressed, reinterpret_cast<DWORD_PTR>(&search),
                  ACM_FORMATENUMF_CONVERT | ACM_FORMATENUMF_NCHANNELS | ACM_FORMATENUMF_NSAMPLESPERSEC);
   return search.Done;
 }
