@@ -93,8 +93,9 @@ extern TWaveFormatBlock LastCompressedFormat;
 
 // Shows the system's format chooser with Title. Format becomes a zeroed block of the system's largest
 // format size, starting at `LastCompressedFormat` when that has the same size. With EnumFormat only
-// formats convertible from it are offered. Returns the chooser's result: 0 when a format was chosen
-// (then also kept in `LastCompressedFormat`). Format stays allocated in every case.
+// formats convertible from it are offered, and without a last choice the chooser starts at the first
+// compressed one of EnumFormat's rate and channel count. Returns the chooser's result: 0 when a format was
+// chosen (then also kept in `LastCompressedFormat`). Format stays allocated in every case.
 int ChooseCompressedFormat(std::string_view title, TWaveFormatBlock& format, const TWaveFormatEx* enumFormat);
 
 // Codecs that encode in blocks encode whole blocks only: a last block that the audio fills in part is
@@ -122,6 +123,8 @@ class TCompressedWAVSample : public TWAVSample {
   const TWaveFormatEx* GetFormat() const override;
   // Writes all the encoded bytes, encoding first when there are none yet; the range is ignored.
   void WriteData(const TByteSink& sink, int first, int last) const override;
+  // The frames of audio in the encoded bytes at the encoded rate, without the codec's padding.
+  int DataFrames(int first, int last) const override;
 
   // The encoded bytes (CompressedSize of them); empty until `Compress` or `WriteData` encoded.
   mutable TSampleBlock CompressedData;

@@ -99,4 +99,13 @@ void TCompressedWAVSample::WriteData(const TByteSink& sink, int, int) const {
   if (CompressedSize > 0) sink({CompressedData.Data(), static_cast<std::size_t>(CompressedSize)});
 }
 
+int TCompressedWAVSample::DataFrames(int first, int last) const {
+  if (CompressedSize == 0 || CompressedFormat.Empty() || SampleRate() <= 0)
+    return TWAVSample::DataFrames(first, last);
+  // The range is ignored as in `WriteData`: the encoded bytes hold all frames.
+  const double ratio = static_cast<double>(CompressedFormat.Format()->SamplesPerSec) / SampleRate();
+  const double frames = std::round(Length() * ratio);
+  return frames > INT_MAX ? INT_MAX : static_cast<int>(frames);
+}
+
 }  // namespace orv

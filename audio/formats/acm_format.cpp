@@ -88,9 +88,14 @@ int ChooseCompressedFormat(std::string_view title, TWaveFormatBlock& format,
                            const TWaveFormatEx* enumFormat) {
   const std::uint32_t size = CodecMaxFormatSize();
   format = TWaveFormatBlock(size);
-  const bool startAtLast = !LastCompressedFormat.Empty() && LastCompressedFormat.Size() == format.Size();
-  if (startAtLast) std::memcpy(format.Data(), LastCompressedFormat.Data(), format.Size());
-  const int result = CodecChooseFormat(title, {format.Data(), format.Size()}, startAtLast, enumFormat);
+  bool startAtFormat = !LastCompressedFormat.Empty() && LastCompressedFormat.Size() == format.Size();
+  if (startAtFormat) {
+    std::memcpy(format.Data(), LastCompressedFormat.Data(), format.Size());
+  } else if (enumFormat) {
+    // The first choice starts at a compressed format of the audio's own rate and channel count.
+    startAtFormat = CodecFirstCompressedFormat(enumFormat, {format.Data(), format.Size()});
+  }
+  const int result = CodecChooseFormat(title, {format.Data(), format.Size()}, startAtFormat, enumFormat);
   if (result == 0) LastCompressedFormat = format;
   return result;
 }

@@ -338,6 +338,11 @@ bool WriteImage(const TWAVSample& sample, TStream& stream, int first, int last, 
   const std::size_t fmtSize = format->ExtraSize == 0 ? FmtPlainSize : FmtRecordSize + format->ExtraSize;
   fmt.Raw({reinterpret_cast<const std::byte*>(format), fmtSize});
   out.Chunk(FourCC("fmt "), fmt);
+  if (format->FormatTag != WaveFormatPCM && format->FormatTag != WaveFormatIEEEFloat) {
+    TBody fact;
+    fact.U32(static_cast<std::uint32_t>(sample.DataFrames(first, last)));
+    out.Chunk(FourCC("fact"), fact);
+  }
 
   const std::int64_t dataAt = out.Begin(FourCC("data"));
   sample.WriteData([&](std::span<const std::byte> bytes) { out.Put(bytes); }, first, last);

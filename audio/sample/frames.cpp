@@ -83,6 +83,11 @@ void TWAVSample::WriteData(const TByteSink& sink, int first, int last) const {
   sink({FramePtr(first), static_cast<std::size_t>(FrameBytes(last - first + 1, FrameShift_))});
 }
 
+int TWAVSample::DataFrames(int first, int last) const {
+  if (!Data_) return 0;
+  return Max(Min(last, Length_ - 1) - Max(first, 0) + 1, 0);
+}
+
 float TWAVSample::AbsAt(int frame) const {
   if (frame < 0 || frame >= Length_) return 0.0f;
   const std::byte* p = FramePtr(frame);

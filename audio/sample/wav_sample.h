@@ -336,6 +336,9 @@ class TWAVSample {
   void WritePlanar(std::span<const void* const> buffers, int first, int last);
   // Writes the bytes of frames First..Last (cut to the data); nothing without data.
   virtual void WriteData(const TByteSink& sink, int first, int last) const;
+  // The frames that `WriteData` writes for the range, at the rate of `GetFormat`: what a WAV file in
+  // a compressed format declares in its fact chunk, since its data size does not tell.
+  virtual int DataFrames(int first, int last) const;
   // The larger magnitude of channels 0 and 1 (channel 0 alone for mono), as a float.
   float AbsAt(int frame) const;
   // The largest magnitude over all channels of the clamped range; 0 for an empty sample.

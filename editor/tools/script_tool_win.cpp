@@ -396,10 +396,13 @@ bool TMEScriptToolForm::CompileScript(bool Run) {
 }
 
 bool TMEScriptToolForm::RunScript(bool Execute, bool SaveUndo) {
-  if (!Editor || !EditorSample) return false;
-  // A refused step stops here; the editor has said why.
-  if (SaveUndo && !Editor->SaveAudioUndo(std::string(UndoName()), 0)) return false;
-  if (!Execute) return false;
+  if (!Editor || !EditorSample || !Execute) return false;
+  // The script works on what is heard: the envelopes over the audio are rendered first, in a step of
+  // their own. Its own step waits for a result, so that a script that fails leaves none behind.
+  if (SaveUndo) {
+    Editor->DoDispatch(MEDispatch_StopRecording, 0, 0);
+    if (!Editor->MixdownVolMaps()) return false;
+  }
   bool ok = false;
   std::string failure;
   {
@@ -420,12 +423,14 @@ bool TMEScriptToolForm::RunScript(bool Execute, bool SaveUndo) {
         ok = ScriptManager->Run();
       }
       ScriptSample_ = {};
-      if (ok) {
+      if (!ok) {
+        failure = ScriptManager->ErrorText;
+      } else if (SaveUndo && !Editor->SaveAudioUndo(std::string(UndoName()), 0)) {
+        ok = false;  // a refused step keeps the sample as it was; the editor has said why
+      } else {
         const TUpdateScope update(*Editor, true, MEUpdate_All, true);
         work.CommitTo(*EditorSample);
         Editor->SampleChanged();
-      } else {
-        failure = ScriptManager->ErrorText;
       }
     } catch (const std::bad_alloc&) {
       failure = OutOfMemoryText;

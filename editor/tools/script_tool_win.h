@@ -71,8 +71,8 @@ class TMEScriptToolForm : public TMEBaseModalForm {
   // Compiles the memo's text and lists the result; with Run, runs the program when it compiled.
   // True when all that was asked succeeded; false at once while a compile or run is under way.
   bool CompileScript(bool Run);
-  // The undo step (SaveUndo), then the compiled program over the sample (Execute); true when the
-  // script ended cleanly and its result became the sample.
+  // The compiled program over a copy of the sample (Execute) and, when it ends cleanly, the undo step
+  // (SaveUndo) and its result as the sample; true then. A failed run leaves no step.
   bool RunScript(bool Execute, bool SaveUndo);
   // Bit 1: the wheels show the variables; bit 2: the edits do.
   void UpdateVars(int What);

@@ -65,6 +65,12 @@ bool BuildResult(const TWAVSample& source, int first, int n, int frames, double 
   return true;
 }
 
+// The rate of the pasted audio: the sample's, so that the audio around it stays as it was; an empty
+// sample has none to keep and takes the clipboard's.
+int PasteRate(const TWAVSample& sample, const TWAVSample& clipboard) {
+  return sample.Length() == 0 || sample.SampleRate() <= 0 ? clipboard.SampleRate() : sample.SampleRate();
+}
+
 }  // namespace
 
 double MulWheelFactor(int Value) { return std::exp2(Value / 10000.0); }
@@ -84,6 +90,16 @@ double StretchLengthFromText(const char* Text) {
   return end == Text || *end != '\0' || !std::isfinite(value) ? 0.0 : value;
 }
 
+bool StretchEngineReady(const TWAVSample& Sample, const TWAVSample* Clipboard,
+                        const TStretchSettings& Settings) {
+  if (Settings.Method == StretchResampleMethod) return true;
+  const TWAVSample& source = Clipboard ? *Clipboard : Sample;
+  const int rate = Clipboard ? PasteRate(Sample, *Clipboard) : Sample.SampleRate();
+  TTimeStretcher probe;
+  return probe.CreateEngine(StretchBlockSize, source.NumChans(), static_cast<float>(rate),
+                            Settings.Method - 1) == 0;
+}
+
 TStretchResult StretchSample(TWAVSample& Sample, const TWAVSample* Clipboard, int First, int Last,
                              bool HasSelection, const TStretchSettings& Settings) {
   const bool pasting = Clipboard != nullptr;
@@ -97,17 +113,16 @@ TStretchResult StretchSample(TWAVSample& Sample, const TWAVSample* Clipboard, in
     TWAVSample clipboardCopy;
     const TWAVSample* source = &s;
     if (pasting) {
-      const int rate = Clipboard->SampleRate();
-      if (s.SampleRate() > 0 && rate != s.SampleRate()) {
-        first = Round(static_cast<double>(first) * rate / s.SampleRate());
-        last = Round(static_cast<double>(last) * rate / s.SampleRate());
+      clipboardCopy.Assign(const_cast<TWAVSample&>(*Clipboard), saEverything | saCopyData);
+      clipboardCopy.ConvertFormat(clipboardCopy.NumChans(), sfFloat32, false, false);
+      const int rate = PasteRate(s, clipboardCopy);
+      if (s.SampleRate() != rate) s.SetSampleRate(rate, 0);  // relabelled: there is no audio to keep
+      if (clipboardCopy.SampleRate() != rate) {
         ProgressCaption = "Resampling to " + std::to_string(rate) + "Hz";
-        s.SetSampleRate(rate, StretchResampleQuality);
+        clipboardCopy.SetSampleRate(rate, StretchResampleQuality);
       }
       first = Max(Clamp(first, 0, s.Length() - 1), 0);
       last = Clamp(last, first, s.Length() - 1);
-      clipboardCopy.Assign(const_cast<TWAVSample&>(*Clipboard), saEverything | saCopyData);
-      clipboardCopy.ConvertFormat(clipboardCopy.NumChans(), sfFloat32, false, false);
       source = &clipboardCopy;
     } else {
       s.ClampRange(first, last);

@@ -49,6 +49,11 @@ struct TStretchResult {
   double Factor = 1.0;
 };
 
+// Whether the stretch engine opens for the audio that `StretchSample` would give it with these
+// arguments; plain resampling needs none. Without it the sample would stay as it is.
+bool StretchEngineReady(const TWAVSample& Sample, const TWAVSample* Clipboard,
+                        const TStretchSettings& Settings);
+
 // Stretches frames First..Last of Sample in place or, with a Clipboard sample (float, in paste mode),
 // stretches all of it and pastes it at First (fitted to First..Last when HasSelection). Sample
 // becomes 32-bit float. Builds the whole result on a copy: what runs out of memory on the way leaves

@@ -217,14 +217,16 @@ void TMEStretchToolForm::SetMode(int Value) {
 
 void TMEStretchToolForm::Prepare() {
   const TWAVSample* sample = Editor->GetSample();
-  if (!ClipboardSample_ || !sample || ClipboardSample_->Length() == 0) return;
-  const int rate = std::max(ClipboardSample_->SampleRate(), sample->SampleRate());
-  if (rate == ClipboardSample_->SampleRate()) return;
+  // The clipboard's audio comes to the sample's rate (an empty sample takes the clipboard's instead),
+  // so that pasting leaves the audio around it as it was.
+  if (!ClipboardSample_ || !sample || ClipboardSample_->Length() == 0 || sample->Length() == 0) return;
+  const int rate = sample->SampleRate();
+  if (rate <= 0 || rate == ClipboardSample_->SampleRate()) return;
   try {
     ProgressCaption = "Resampling to " + std::to_string(rate) + "Hz";
     ClipboardSample_->SetSampleRate(rate, StretchResampleQuality);
   } catch (const std::bad_alloc&) {
-    // At its own rate it would drag the sample down to it: without room to match, nothing is pasted.
+    // Without room to match the sample's rate, nothing is pasted.
     ClipboardSample_->SetLength(0, false);
     Editor->ReportToolFailure(
         "Out of memory|There was not enough memory to resample the clipboard's audio. Nothing will be "
@@ -286,10 +288,15 @@ bool TMEStretchToolForm::HasWork(const TWAVSample& Sample) const {
 }
 
 void TMEStretchToolForm::Process(bool Apply, bool SaveUndo) {
-  // Empty audio on the clipboard: nothing to paste, so no step to undo either.
+  // Empty audio on the clipboard gives nothing to paste, and a missing engine nothing to stretch with:
+  // the sample would stay as it is, so no step is stored either.
   if (Mode_ == PasteStretchMode && (!ClipboardSample_ || ClipboardSample_->Length() == 0)) return;
+  const TWAVSample* sample = Editor ? Editor->GetSample() : nullptr;
   Outcome_ = TStretchOutcome::Nothing;
-  TMEBaseModalForm::Process(Apply, SaveUndo);
+  if (Apply && sample && HasWork(*sample) && !StretchEngineReady(*sample, ClipboardSample_.get(), Settings()))
+    Outcome_ = TStretchOutcome::NoEngine;
+  else
+    TMEBaseModalForm::Process(Apply, SaveUndo);
   // After the frame has cleared the hint bar of the progress texts.
   if (Outcome_ == TStretchOutcome::NoEngine) Editor->DoShowHint(NoEngineText);
 }

@@ -17,7 +17,6 @@
 
 namespace orv {
 
-inline constexpr TColor ToolFormColor = 0x4D483F;
 inline constexpr TColor ToolDialogColor = 0x6D685F;
 inline constexpr TColor ToolMainBoxColor = 0x565047;
 inline constexpr int ToolCaptionHeight = 16;

@@ -222,11 +222,12 @@ void TMEWAVPropForm::BuildControls() {
         window->MenuProp.Colorize(FormatSel.Color());
     };
   }
-  // The lists open just inside their selectors.
+  // The lists open just inside their selectors, two pixels narrower than they are.
   for (TQuickCombo* sel : {&MiddleNoteSel, &LowNoteSel, &HighNoteSel, &NumChansSel, &FormatSel})
-    sel->BeforePopup = [](TObject&, TPoint& P) {
+    sel->BeforePopup = [sel](TObject&, TPoint& P) {
       P.X += 1;
       P.Y -= 2;
+      DefaultMenuProp().MinWidth = sel->Width() - 2;
     };
   for (TWinControl* field :
        {static_cast<TWinControl*>(&NameEdit), static_cast<TWinControl*>(&InfoEdit),

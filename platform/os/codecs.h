@@ -65,6 +65,10 @@ std::uint32_t CodecMaxFormatSize();
 // its size); false when none is offered.
 bool CodecSuggestPCM(const void* format, std::span<std::byte> suggested);
 
+// Writes into Found (at most its size) the first format that a codec offers, other than PCM, which
+// Format converts to at Format's rate and channel count; false when there is none.
+bool CodecFirstCompressedFormat(const void* format, std::span<std::byte> found);
+
 // Shows the system's format chooser, owned by the active window, with Title. Format is a block of
 // `CodecMaxFormatSize` bytes; with StartAtFormat the chooser starts at what it holds. With
 // EnumFormat only formats convertible from it are offered. Returns the chooser's result: 0 chosen

@@ -43,6 +43,8 @@ std::uint32_t CodecMaxFormatSize() { return 0; }
 
 bool CodecSuggestPCM(const void*, std::span<std::byte>) { return false; }
 
+bool CodecFirstCompressedFormat(const void*, std::span<std::byte>) { return false; }
+
 int CodecChooseFormat(std::string_view, std::span<std::byte>, bool, const void*) {
   return CodecChooserUnavailable;
 }

@@ -23,6 +23,21 @@ WAVEFORMATEX* FormatPointer(const void* format) {
   return static_cast<WAVEFORMATEX*>(const_cast<void*>(format));
 }
 
+// The first format other than PCM that an enumeration offers, kept in Found.
+struct TFormatSearch {
+  std::span<std::byte> Found;
+  bool Done = false;
+};
+
+BOOL CALLBACK KeepFirstCompressed(HACMDRIVERID, LPACMFORMATDETAILSW offered, DWORD_PTR instance, DWORD) {
+  auto& search = *reinterpret_cast<TFormatSearch*>(instance);
+  if (offered->pwfx->wFormatTag == WAVE_FORMAT_PCM) return TRUE;
+  std::memset(search.Found.data(), 0, search.Found.size());
+  std::memcpy(search.Found.data(), offered->pwfx, std::min<std::size_t>(offered->cbwfx, search.Found.size()));
+  search.Done = true;
+  return FALSE;
+}
+
 }  // namespace
 
 TCodecStream TCodecStream::Open(const void* sourceFormat, const void* destFormat) {
@@ -124,6 +139,26 @@ bool CodecSuggestPCM(const void* format, std::span<std::byte> suggested) {
   result->wFormatTag = WAVE_FORMAT_PCM;
   return acmFormatSuggest(nullptr, FormatPointer(format), result, static_cast<DWORD>(suggested.size()),
                           ACM_FORMATSUGGESTF_WFORMATTAG) == MMSYSERR_NOERROR;
+}
+
+bool CodecFirstCompressedFormat(const void* format, std::span<std::byte> found) {
+  const std::uint32_t size = CodecMaxFormatSize();
+  const auto* source = static_cast<const WAVEFORMATEX*>(format);
+  if (!source || found.size() < sizeof(WAVEFORMATEX) || size < sizeof(WAVEFORMATEX) + source->cbSize)
+    return false;
+  // The block starts as the source, whose rate and channels the formats must have, and takes each
+  // format offered in turn.
+  std::vector<std::byte> block(size);
+  std::memcpy(block.data(), source, sizeof(WAVEFORMATEX) + source->cbSize);
+  ACMFORMATDETAILSW details;
+  std::memset(&details, 0, sizeof(details));
+  details.cbStruct = sizeof(details);
+  details.pwfx = reinterpret_cast<WAVEFORMATEX*>(block.data());
+  details.cbwfx = size;
+  TFormatSearch search{found};
+  acmFormatEnumW(nullptr, &details, KeepFirstCompressed, reinterpret_cast<DWORD_PTR>(&search),
+                 ACM_FORMATENUMF_CONVERT | ACM_FORMATENUMF_NCHANNELS | ACM_FORMATENUMF_NSAMPLESPERSEC);
+  return search.Done;
 }
 
 int CodecChooseFormat(std::string_view title, std::span<std::byte> format, bool startAtFormat,

@@ -111,5 +111,24 @@ TEST(FormatChooser, TheNextChooserStartsAtThePreviousChoice) {
   EXPECT_TRUE(SameFormat(*again.Format(), *sample.CompressedFormat.Format()));
 }
 
+// The first choice for a sample starts at a compressed format of the sample's own rate and channels.
+TEST(FormatChooser, TheFirstChoiceStartsAtTheSamplesRateAndChannels) {
+  for (const auto& [rate, channels] : {std::pair{44100, 2}, {22050, 1}}) {
+    SCOPED_TRACE(rate);
+    LastCompressedFormat = TWaveFormatBlock();
+    TCompressedWAVSample sample(static_cast<std::uint8_t>(channels), sfInt16, 10, true);
+    sample.SetSampleRate(rate, 0);
+    std::thread user = Answer([](HWND) {});
+    const bool chosen = sample.ChooseFormat(true);
+    user.join();
+    ASSERT_TRUE(chosen);
+    const TWaveFormatEx& format = *sample.CompressedFormat.Format();
+    EXPECT_NE(format.FormatTag, WaveFormatPCM);
+    EXPECT_EQ(format.SamplesPerSec, static_cast<std::uint32_t>(rate));
+    EXPECT_EQ(format.Channels, channels);
+  }
+  LastCompressedFormat = TWaveFormatBlock();
+}
+
 }  // namespace
 }  // namespace orv

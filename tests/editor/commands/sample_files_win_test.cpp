@@ -653,6 +653,11 @@ TEST_F(OtherReaders, ReadTheAudioLoopAndCuePointsOfSavedFiles) {
     EXPECT_TRUE(Holds(info.Output, c.formatName)) << info.Output;
     EXPECT_EQ(Field(info.Output, "Sample Rate"), 44100) << info.Output;
     EXPECT_EQ(Field(info.Output, "Channels"), c.chans) << info.Output;
+    // A compressed file declares its frames in a fact chunk, without the codec's padding.
+    const std::string fact = c.compressed
+                                 ? R"(fact\s*:\s*4\s+frames\s*:\s*)" + std::to_string(Frames) + R"(\b)"
+                                 : std::string(R"(\bfact\s*:)");
+    EXPECT_EQ(Holds(info.Output, fact), c.compressed) << info.Output;
     const long long frames = Field(info.Output, "Frames");
     if (c.compressed) {
       EXPECT_GE(frames, Frames) << info.Output;

@@ -175,7 +175,7 @@ TEST_F(ScriptToolTest, AScriptThatFailsHalfWayLeavesTheSampleAndTellsTheUser) {
   ASSERT_GE(messages.size(), 4u);
   EXPECT_EQ(messages[messages.size() - 3], "Error while running:");
   EXPECT_FALSE(messages[messages.size() - 2].empty());
-  EXPECT_EQ(FloatValues(Sample), Before);
+  ExpectUnchanged();  // and no step that would restore the same sample
   EXPECT_TRUE(Hints.back().empty());
 }
 

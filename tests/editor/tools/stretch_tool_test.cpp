@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -116,6 +117,26 @@ TEST(StretchTool, PasteFitsTheSelectionInsertedOrMixed) {
   }
 }
 
+// Audio on the clipboard at a higher rate comes to the sample's rate: the sample keeps its rate and,
+// around the pasted range, every value; the pasted tone keeps its pitch.
+TEST(StretchTool, PasteAtAHigherRateLeavesTheRestOfTheSample) {
+  TWAVSample clipboard;
+  Fill(clipboard, 2, 2 * Rate, Sine(10000, 2, Tone, 0.25, 2 * Rate));
+  TWAVSample sample;
+  Fill(sample, 2, Rate, Sine(30000, 2, 3 * Tone, 0.5));
+  const std::vector<float> before = test::ValuesOf(sample);
+  const TStretchResult result = StretchSample(sample, &clipboard, 5000, 5000, false, Resampling());
+  ASSERT_EQ(result.Outcome, TStretchOutcome::Done);
+  EXPECT_EQ(sample.SampleRate(), Rate);
+  EXPECT_EQ(result.First, 5000);
+  EXPECT_NEAR(result.Last, 9999, 1);
+  ASSERT_EQ(sample.Length(), 30000 + result.Last - result.First + 1);
+  const std::vector<float> after = test::ValuesOf(sample);
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 2 * 5000, after.begin()));
+  EXPECT_TRUE(std::equal(before.begin() + 2 * 5000, before.end(), after.begin() + 2 * (result.Last + 1)));
+  EXPECT_NEAR(test::ToneFrequency(Channel(sample, 0, result.First, result.Last)), Tone, 0.5);
+}
+
 // An empty clipboard pastes nothing; a missing engine leaves the sample as it was, format included.
 TEST(StretchTool, NothingToPasteOrNoEngineLeavesTheSample) {
   TWAVSample sample;
@@ -132,26 +153,29 @@ TEST(StretchTool, NothingToPasteOrNoEngineLeavesTheSample) {
   StretchLibraryPath = "no such engine library";
   TStretchSettings settings;
   settings.TimeMul = 10000;
+  EXPECT_FALSE(StretchEngineReady(sample, nullptr, settings));
+  EXPECT_TRUE(StretchEngineReady(sample, nullptr, Resampling()));
   EXPECT_EQ(StretchSample(sample, nullptr, 0, 999, false, settings).Outcome, TStretchOutcome::NoEngine);
   StretchLibraryPath = saved;
   EXPECT_EQ(sample.Length(), 1000);
   EXPECT_EQ(sample.Format(), sfInt16);
 }
 
-// Memory that runs out half-way (here: the sample brought to the clipboard's rate would not fit, after
-// it was already made float on the way) leaves the sample as it was.
+// Memory that runs out half-way (here: the clipboard's audio brought to the sample's rate would not
+// fit, after the sample was already made float on the way) leaves the sample as it was.
 TEST(StretchTool, OutOfMemoryHalfWayLeavesTheSample) {
+  constexpr int HugeRate = 2147483647;
   TWAVSample sample;
   sample.SetFormat(1, sfInt16);
   ASSERT_TRUE(sample.SetLength(3, false));
   const std::span<std::int16_t> values = sample.WritableValues<std::int16_t>();
   values[0] = 1, values[1] = 2, values[2] = 3;
-  sample.SetSampleRate(1, 0);
+  sample.SetSampleRate(HugeRate, 0);
   TWAVSample clipboard;
-  test::Fill(clipboard, 1, 2147483647, {0.5f, 0.25f});
+  test::Fill(clipboard, 1, 1, {0.5f, 0.25f});
   EXPECT_THROW(StretchSample(sample, &clipboard, 0, 2, false, TStretchSettings{}), EOutOfMemory);
   EXPECT_EQ(sample.Format(), sfInt16);
-  EXPECT_EQ(sample.SampleRate(), 1);
+  EXPECT_EQ(sample.SampleRate(), HugeRate);
   ASSERT_EQ(sample.Length(), 3);
   EXPECT_EQ(sample.Values<std::int16_t>()[2], 3);
 }

@@ -281,11 +281,12 @@ TEST_F(StretchDialogTest, CopyFromPitchMethodAndReset) {
   ASSERT_TRUE(Shown);
 }
 
-// Without the engine library the sample stays as it was and the hint bar says why; clipboard audio
-// without frames pastes nothing and stores no step.
+// Without the engine library the sample stays as it was, the hint bar says why and no step is stored;
+// clipboard audio without frames pastes nothing and stores no step either.
 TEST_F(StretchDialogTest, NoEngineOrNoClipboardFramesLeavesTheSample) {
   StretchLibraryPath = BesideTheExecutable("missing-engine.dll");
   const std::vector<float> before = FloatValues(Sample);
+  const int stepsBefore = Editor.GetUndoCount();
   WhileShown([](TMEBaseModalForm& Dialog) {
     auto& s = dynamic_cast<TMEStretchToolForm&>(Dialog);
     s.TimeMulWheel.ChangeValue(10000, true);
@@ -298,6 +299,7 @@ TEST_F(StretchDialogTest, NoEngineOrNoClipboardFramesLeavesTheSample) {
   ASSERT_FALSE(Hints.empty());
   EXPECT_NE(Hints.back().find("engine"), std::string::npos) << Hints.back();
   EXPECT_EQ(Editor.Errors.size(), 0u);
+  EXPECT_EQ(Editor.GetUndoCount(), stepsBefore);
 
   TWAVSample empty;
   empty.SetFormat(1, sfInt16);

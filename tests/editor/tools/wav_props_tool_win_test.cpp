@@ -3,7 +3,10 @@
 // autodetection that leaves the sample alone, and cancelling.
 #include "editor/tools/wav_props_tool_win.h"
 
+#include "../../ui/dialogs/dialog_support.h"
 #include "tool_fixture.h"
+#include "ui/menus/menu_window.h"
+#include "ui/menus/quick_menu.h"
 
 namespace orv::tooltest {
 namespace {
@@ -66,6 +69,79 @@ TEST_F(PropsDialogTest, AcceptedValuesTakeEffectInOneUndoStep) {
 
   Editor.Undo();
   ExpectSame(before, Sample);
+}
+
+// When ORV_SHEET_DIR names a folder, writes the dialog with the list dropped over it there as Name.
+void WriteDroppedSheet(HWND Dialog, HWND List, const std::string& Name) {
+  if (!test::SheetFolder()) return;
+  RECT dialog, list, area;
+  GetWindowRect(Dialog, &dialog);
+  GetWindowRect(List, &list);
+  UnionRect(&area, &dialog, &list);
+  TDIB shot;
+  shot.CreateSize(area.right - area.left, area.bottom - area.top, 24, false);
+  for (const auto& [window, r] : {std::pair{Dialog, dialog}, {List, list}}) {
+    HDC dc = GetWindowDC(window);
+    BitBlt(shot.GetDC(), r.left - area.left, r.top - area.top, r.right - r.left, r.bottom - r.top, dc, 0, 0,
+           SRCCOPY);
+    ReleaseDC(window, dc);
+  }
+  GdiFlush();
+  test::WriteSheetPng(shot, Name);
+}
+
+// A left press on a note, channel or format selector drops its list just inside it: one pixel in from
+// its left edge, two up from its bottom, and two pixels narrower, which a short list is exactly.
+TEST_F(PropsDialogTest, SelectorListsDropJustInsideAndTwoPixelsNarrower) {
+  struct TSeen {
+    RECT Window{};
+    int MinWidth = -1;
+  };
+  const auto menuWindow = [] {
+    TQuickPopupMenu* menu = GetActivePopupMenu();
+    return menu && menu->WindowCount() > 0 ? &menu->Windows(0) : nullptr;
+  };
+  WhileShown([&](TMEBaseModalForm& Dialog) {
+    auto& props = dynamic_cast<TMEWAVPropForm&>(Dialog);
+    for (const auto& [sel, sheet] : {std::pair{&props.MiddleNoteSel, "middle_note.png"},
+                                     {&props.HighNoteSel, "high_note.png"},
+                                     {&props.FormatSel, "format.png"}}) {
+      SCOPED_TRACE(sheet);
+      TSeen seen;
+      test::WhenReady(
+          [&] {
+            TQuickPopupMenuWindow* w = menuWindow();
+            return w && w->HandleAllocated() ? w->Handle() : HWND{};
+          },
+          [&] {
+            TQuickPopupMenuWindow* w = menuWindow();
+            if (!w) return;
+            GetWindowRect(w->Handle(), &seen.Window);
+            seen.MinWidth = DefaultMenuProp().MinWidth;
+            WriteDroppedSheet(Dialog.Handle(), w->Handle(), std::string("sample_properties_") + sheet);
+            PostMessageW(w->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+          });
+      TWinControl* host = sel->Parent();
+      while (host && !host->HandleAllocated()) host = host->Parent();
+      ASSERT_NE(host, nullptr);
+      const TPoint at =
+          host->ScreenToClient(sel->ClientToScreen(TPoint{sel->Width() / 2, sel->Height() / 2}));
+      const LPARAM where = MAKELPARAM(static_cast<WORD>(at.X), static_cast<WORD>(at.Y));
+      SendMessageW(host->Handle(), WM_MOUSEMOVE, 0, where);
+      SendMessageW(host->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, where);
+      SendMessageW(host->Handle(), WM_LBUTTONUP, 0, where);
+      const TPoint corner = sel->ClientToScreen(TPoint{1, sel->Height() - 2});
+      EXPECT_EQ(seen.MinWidth, sel->Width() - 2);
+      EXPECT_EQ(seen.Window.left, corner.X);
+      EXPECT_EQ(seen.Window.top, corner.Y);
+      if (sel == &props.FormatSel) {
+        EXPECT_EQ(seen.Window.right - seen.Window.left, sel->Width() - 2);
+      }
+    }
+    Dialog.CloseBtn.Click();
+  });
+  ASSERT_TRUE(Press("F2"));
+  ASSERT_TRUE(Shown);
 }
 
 TEST_F(PropsDialogTest, TempoAndBeatsFollowEachOtherWithoutEcho) {
