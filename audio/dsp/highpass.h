@@ -22,8 +22,9 @@ void ResetHighPass(THighPass2& f);
 void RunHighPass(THighPass2& f, const float* src, float* dst, int count);
 
 // As RunHighPass with each filter in turn over the block, the output of one the input of the next,
-// with the same result to the bit, but in one sweep: the stages' recursions overlap in the processor,
-// which makes a chain of several filters several times faster than its passes one by one.
+// with the same result to the bit, but with the stages overlapping: each sweep carries several of
+// them, over different parts of the block, so that their recursions run side by side in the
+// processor. A chain of several filters runs several times faster than its passes one by one.
 void RunHighPassChain(std::span<THighPass2> filters, const float* src, float* dst, int count);
 
 // 0 when |X| <= 2^-24 or X is not a number; X otherwise.

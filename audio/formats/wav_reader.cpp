@@ -9,12 +9,14 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "audio/base/float_math.h"
 #include "audio/formats/acm.h"
 #include "audio/formats/wav_fourcc.h"
+#include "audio/sample/sample_block.h"
 #include "platform/os/byte_reader.h"
 #include "platform/os/clipboard.h"
 #include "platform/os/file_stream.h"
@@ -68,9 +70,9 @@ std::span<const std::uint8_t> AsBytes(std::span<const std::byte> bytes) {
 std::int32_t I32(ByteReader& reader) { return static_cast<std::int32_t>(reader.U32LE()); }
 
 // The text from the start of Bytes to its first zero byte or its end.
-std::string TextOf(std::span<const std::uint8_t> bytes) {
+std::string_view TextOf(std::span<const std::uint8_t> bytes) {
   const auto zero = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-  return std::string(bytes.begin(), zero);
+  return {reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(zero - bytes.begin())};
 }
 
 int ClampMidi(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, MidiMax)); }
@@ -180,12 +182,17 @@ class TParseWAV {
   void TextChunk(std::uint32_t id, std::span<const std::uint8_t> body);
   void Finish();
 
-  // Calls Apply for every region with that cue identifier, through an index of the identifiers, so
-  // that thousands of labels cost no more than sorting them once. Labels mostly come in the order of
-  // their cue points, so the identifier last found and the one after it are tried before a search.
+  // Calls Apply for every region with that cue identifier. Labels mostly come in the order of their
+  // cue points, so the region or index entry last found and the one after it are tried before a
+  // search. Cue points whose identifiers rise are searched in place; others through an index of the
+  // identifiers, so that thousands of labels cost no more than sorting them once.
   template <class Apply>
   void ForCue(std::int64_t cueId, Apply&& apply);
-  void RegionsReplaced() { CueIndex_.clear(), CueIndexValid_ = false, CueFound_ = 0; }
+  template <class Apply>
+  void ForRisingCue(int id, Apply&& apply);
+  void RegionsReplaced(bool risingCues) {
+    CueIndex_.clear(), CueIndexValid_ = false, CueFound_ = 0, RisingCues_ = risingCues;
+  }
 
   std::span<const std::uint8_t> Bytes_;
   TWAVSample& Target_;
@@ -197,7 +204,8 @@ class TParseWAV {
   int LastResult_ = 0;
   std::vector<std::pair<int, int>> CueIndex_;  // (CueID, region index), sorted
   bool CueIndexValid_ = false;
-  std::size_t CueFound_ = 0;  // where the identifier last asked for starts in CueIndex_
+  std::size_t CueFound_ = 0;  // the region last found, or where its identifier starts in CueIndex_
+  bool RisingCues_ = false;   // every region's CueID is greater than the one before
 };
 
 int TParseWAV::Parse() {
@@ -276,8 +284,9 @@ int TParseWAV::OnChunk(std::uint32_t id, std::span<const std::uint8_t> body) {
     TextChunk(id, body);
   }
   // Regions are checked once the load ends: before the data is read, every position would lie
-  // outside it.
-  Target_.ResolveTempo();
+  // outside it. Members of lists touch neither tempo nor length, so the tempo waits for the next
+  // chunk outside them.
+  if (ListType_ == 0) Target_.ResolveTempo();
   return result;
 }
 
@@ -329,7 +338,7 @@ void TParseWAV::CopyFrames(const std::uint8_t* from, std::byte* to, std::size_t 
     const auto offset = static_cast<std::int64_t>(from - Bytes_.data());
     if (File_->Seek(offset, TSeekOrigin::soBeginning) == offset && File_->Read({to, bytes}) == bytes) return;
   }
-  std::memcpy(to, from, bytes);
+  CopyToBlock(to, from, bytes);
 }
 
 // 16-bit, 24-bit, 32-bit integer and float frames of one or two channels into the sample's format.
@@ -501,7 +510,7 @@ void TParseWAV::StrcChunk(std::span<const std::uint8_t> body) {
   TWAVRegions markers(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) markers[i].Start = positions[i];
   Target_.Regions = std::move(markers);
-  RegionsReplaced();
+  RegionsReplaced(false);
 }
 
 void TParseWAV::CueChunk(std::span<const std::uint8_t> body) {
@@ -511,18 +520,39 @@ void TParseWAV::CueChunk(std::span<const std::uint8_t> body) {
   const std::size_t points =
       count > 0 ? std::min<std::size_t>(static_cast<std::uint32_t>(count), (body.size() - 4) / CuePointSize)
                 : 0;
-  TWAVRegions regions(points);
-  for (TWAVRegion& region : regions) {
+  TWAVRegions regions;
+  regions.reserve(points);
+  bool rising = true;
+  for (std::size_t i = 0; i < points; ++i) {
     ByteReader point = reader.Sub(CuePointSize);
-    region.CueID = I32(point);
-    region.Start = I32(point);
+    const std::int32_t cueId = I32(point);
+    rising = rising && (i == 0 || cueId > regions.back().CueID);
+    regions.push_back({.Start = I32(point), .CueID = cueId});
   }
   Target_.Regions = std::move(regions);
-  RegionsReplaced();
+  RegionsReplaced(rising);
+}
+
+template <class Apply>
+void TParseWAV::ForRisingCue(int id, Apply&& apply) {
+  TWAVRegions& regions = Target_.Regions;
+  std::size_t at = CueFound_;
+  if (at < regions.size() && regions[at].CueID != id) ++at;
+  if (!(at < regions.size() && regions[at].CueID == id)) {
+    at = static_cast<std::size_t>(
+        std::lower_bound(regions.begin(), regions.end(), id,
+                         [](const TWAVRegion& region, int wanted) { return region.CueID < wanted; }) -
+        regions.begin());
+    if (!(at < regions.size() && regions[at].CueID == id)) return;
+  }
+  CueFound_ = at;
+  apply(regions[at]);
 }
 
 template <class Apply>
 void TParseWAV::ForCue(std::int64_t cueId, Apply&& apply) {
+  if (cueId < std::numeric_limits<int>::min() || cueId > std::numeric_limits<int>::max()) return;
+  if (RisingCues_) return ForRisingCue(static_cast<int>(cueId), apply);
   if (!CueIndexValid_) {
     CueIndex_.clear();
     CueIndex_.reserve(Target_.Regions.size());
@@ -533,7 +563,6 @@ void TParseWAV::ForCue(std::int64_t cueId, Apply&& apply) {
     if (!std::is_sorted(CueIndex_.begin(), CueIndex_.end())) std::sort(CueIndex_.begin(), CueIndex_.end());
     CueIndexValid_ = true;
   }
-  if (cueId < std::numeric_limits<int>::min() || cueId > std::numeric_limits<int>::max()) return;
   const int id = static_cast<int>(cueId);
   const auto startsAt = [&](std::size_t i) {
     return i < CueIndex_.size() && CueIndex_[i].first == id && (i == 0 || CueIndex_[i - 1].first != id);
@@ -559,7 +588,7 @@ void TParseWAV::LabelChunk(std::uint32_t id, std::span<const std::uint8_t> body)
   if (body.size() < 4) return;
   ByteReader reader(body);
   const std::int32_t cueId = I32(reader);
-  const std::string text = TextOf(body.subspan(4));
+  const std::string_view text = TextOf(body.subspan(4));
   const auto set = [&](TWAVRegion& region) { (id == FourCC("labl") ? region.Name : region.Info) = text; };
   if (Target_.Loop.CueID == cueId) set(Target_.Loop);
   if (Target_.ReadRegions) ForCue(cueId, set);

@@ -51,6 +51,23 @@ bool SharePositions(const TWAVRegions& regions) {
   return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
+// An entry that can exist in a sample of Length frames: its start inside the frames, before its end.
+bool CanStay(const TWAVRegion& region, int length) {
+  return region.Start >= 0 && region.Start < region.End && region.Start < length;
+}
+
+// Whether every entry can stay and their positions rise strictly, as files and the editor mostly give
+// them: then nothing is dropped or moved.
+bool KeptInOrder(const TWAVRegions& regions, int length) {
+  std::uint64_t last = 0;
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const std::uint64_t key = PositionKey(regions[i]);
+    if (!CanStay(regions[i], length) || (i > 0 && key <= last)) return false;
+    last = key;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TWAVSample::SetLoop(int start, int end) {
@@ -168,7 +185,19 @@ void TWAVSample::ValidateRegions(bool resolveMarkerEnds, bool dropDuplicates, TW
     Loop.Start = Min(Loop.Start, Loop.End);
   }
   if (!(kinds & rkRegions)) return;
+  if (!KeptInOrder(Regions, Length_)) DropAndSortRegions(dropDuplicates);
+  for (std::size_t k = 0; k < Regions.size(); ++k) {
+    TWAVRegion& region = Regions[k];
+    if (region.End < Length_) continue;
+    if (!region.IsMarker()) {
+      region.End = Length_ - 1;
+    } else if (resolveMarkerEnds) {
+      region.End = RegionEnd(static_cast<int>(k));
+    }
+  }
+}
 
+void TWAVSample::DropAndSortRegions(bool dropDuplicates) {
   // The walk drops an entry by moving the last one into its place and looking at that place again,
   // so the entries after the current one are always the ones not yet seen. Counting their positions
   // answers "does a later entry have the same start and end" without a second loop.
@@ -181,7 +210,7 @@ void TWAVSample::ValidateRegions(bool resolveMarkerEnds, bool dropDuplicates, TW
   std::size_t i = 0;
   while (i < Regions.size()) {
     TWAVRegion& region = Regions[i];
-    bool keep = region.Start >= 0 && region.Start < region.End && region.Start < Length_;
+    bool keep = CanStay(region, Length_);
     if (dropDuplicates) {
       int& left = unseen[PositionKey(region)];
       if (left > 1) keep = false;  // a later entry with the same start and end stays instead
@@ -196,15 +225,6 @@ void TWAVSample::ValidateRegions(bool resolveMarkerEnds, bool dropDuplicates, TW
   }
 
   SortRegions();
-  for (std::size_t k = 0; k < Regions.size(); ++k) {
-    TWAVRegion& region = Regions[k];
-    if (region.End < Length_) continue;
-    if (!region.IsMarker()) {
-      region.End = Length_ - 1;
-    } else if (resolveMarkerEnds) {
-      region.End = RegionEnd(static_cast<int>(k));
-    }
-  }
 }
 
 void TWAVSample::Validate() { ValidateRegions(false, false, rkAll); }

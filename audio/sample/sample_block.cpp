@@ -1,5 +1,8 @@
 #include "audio/sample/sample_block.h"
 
+#include <emmintrin.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #if defined(_WIN32)
@@ -8,6 +11,11 @@
 
 namespace orv {
 namespace {
+
+// Copies from this size on no longer fit the caches of one core.
+constexpr std::size_t StreamedCopyBytes = std::size_t{4} << 20;
+constexpr std::size_t StreamAlignment = 16;
+constexpr std::size_t StreamLineBytes = 64;
 
 #if defined(_WIN32)
 // Vector code reads frames in 16-byte steps; the Windows heap of the 32-bit build aligns to 8 only.
@@ -39,6 +47,29 @@ void HeapFree16(void* block) {
 }
 
 }  // namespace
+
+void CopyToBlock(std::byte* to, const void* from, std::size_t bytes) noexcept {
+  const auto* src = static_cast<const std::byte*>(from);
+  if (bytes < StreamedCopyBytes) {
+    std::memcpy(to, src, bytes);
+    return;
+  }
+  // The bytes up to the target's first aligned line, then whole lines, then what is left.
+  const std::size_t head =
+      (StreamAlignment - reinterpret_cast<std::uintptr_t>(to) % StreamAlignment) % StreamAlignment;
+  std::memcpy(to, src, head);
+  to += head, src += head, bytes -= head;
+  for (; bytes >= StreamLineBytes; to += StreamLineBytes, src += StreamLineBytes, bytes -= StreamLineBytes) {
+    const auto* in = reinterpret_cast<const __m128i*>(src);
+    auto* out = reinterpret_cast<__m128i*>(to);
+    const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
+    const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
+    _mm_stream_si128(out, a), _mm_stream_si128(out + 1, b);
+    _mm_stream_si128(out + 2, c), _mm_stream_si128(out + 3, d);
+  }
+  _mm_sfence();  // the streamed stores land before anything after the copy
+  std::memcpy(to, src, bytes);
+}
 
 TSampleBlock TSampleBlock::Allocate(std::uint64_t size, bool zero) noexcept {
   TSampleBlock block;

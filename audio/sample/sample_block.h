@@ -1,7 +1,8 @@
 // The owned heap block that holds a sample's frames: the bytes in use and the capacity behind them,
 // so that a growing recording reallocates only now and then. Byte counts are 64-bit everywhere, so
 // a size that the address space cannot hold is refused instead of wrapping. A block belongs to one
-// owner; nothing here allocates unless asked, and nothing throws.
+// owner; nothing here allocates unless asked, and nothing throws. Also the copy that fills a block
+// from memory outside it.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,11 @@ constexpr std::uint64_t FrameBytes(std::int64_t frames, int frameShift) {
 
 // True when a block of that many bytes can exist in this build's address space.
 constexpr bool BlockFits(std::uint64_t bytes) { return bytes <= MaxBlockBytes; }
+
+// Copies Bytes from From to To, which must not overlap. A copy larger than a core's caches streams
+// its stores past them: it would only flush them, and each store that missed them would first read
+// the line it writes.
+void CopyToBlock(std::byte* to, const void* from, std::size_t bytes) noexcept;
 
 class TSampleBlock {
  public:

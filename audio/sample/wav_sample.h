@@ -522,6 +522,8 @@ class TWAVSample {
   void DropData() noexcept;
   // Moves loop and region positions for frames inserted (Count > 0) or removed at Pos.
   void ShiftPositions(int pos, int count);
+  // The part of ValidateRegions for lists that lose entries or are out of order.
+  void DropAndSortRegions(bool dropDuplicates);
   void ExtendMipMap(TWAVMipMap& level) const;
 
   std::uint8_t NumChans_ = DefaultNumChans;

@@ -85,18 +85,17 @@ TEST(HighPass, DecayedStateIsFlushed) {
   EXPECT_EQ(f.Band, 0.0);
 }
 
-TEST(HighPass, ChainMatchesItsPassesToTheBit) {
-  std::mt19937 random(5);
-  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-  std::vector<float> x(3000);
-  for (float& v : x) v = value(random);
+// Chains of several lengths against their filters' passes one by one over X, into another buffer and
+// in place.
+void ChainMatchesPasses(const std::vector<float>& x) {
   for (const int stages : {0, 1, 2, 4, 5, 9}) {
-    std::vector<THighPass2> chain, passes;
+    std::vector<THighPass2> chain, inPlace, passes;
     for (int s = 0; s < stages; ++s) {
       // Stages differ, and carry state in from an earlier block.
       const THighPass2 f{DetectorCoef * static_cast<float>(1 + s),
                          DetectorDamp - 0.01f * static_cast<float>(s), 0.1 * s, -0.01 * s};
       chain.push_back(f);
+      inPlace.push_back(f);
       passes.push_back(f);
     }
     std::vector<float> expected = x;
@@ -104,10 +103,25 @@ TEST(HighPass, ChainMatchesItsPassesToTheBit) {
     std::vector<float> actual(x.size());
     RunHighPassChain(chain, x.data(), actual.data(), static_cast<int>(x.size()));
     EXPECT_EQ(actual, expected) << stages << " stages";
+    std::vector<float> same = x;
+    RunHighPassChain(inPlace, same.data(), same.data(), static_cast<int>(x.size()));
+    EXPECT_EQ(same, expected) << stages << " stages in place";
     for (int s = 0; s < stages; ++s) {
       EXPECT_EQ(chain[s].Low, passes[s].Low);
       EXPECT_EQ(chain[s].Band, passes[s].Band);
     }
+  }
+}
+
+// Blocks of one part, of a few, and of many with a shorter last one carry the stages' states on.
+TEST(HighPass, ChainMatchesItsPassesToTheBit) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  for (const std::size_t length : {1, 300, 700, 3000, 5003}) {
+    std::vector<float> x(length);
+    for (float& v : x) v = value(random);
+    SCOPED_TRACE(length);
+    ChainMatchesPasses(x);
   }
 }
 

@@ -236,6 +236,31 @@ TEST(WAVReader, LabelsReachEveryCuePointOfTheirIdentifierInAnyOrder) {
   EXPECT_EQ(labels, expected);
 }
 
+// Rising identifiers, as writers give them, are looked up among the cue points themselves: the one
+// last found, the next, or a search for one further on or back, and none for an identifier between.
+TEST(WAVReader, LabelsFindRisingCuePointsNearTheLastOrBySearch) {
+  const Bytes image = Riff({Fmt16(),
+                            {"cue ", CuePoints({{1, 1}, {2, 3}, {5, 5}, {7, 7}, {9, 9}})},
+                            Stereo16(16),
+                            {"LIST", List("adtl", {{"labl", Label(1, "One")},
+                                                   {"labl", Label(2, "Two")},
+                                                   {"note", Label(2, "Both")},
+                                                   {"labl", Label(7, "Seven")},
+                                                   {"ltxt", Le({7, 3})},
+                                                   {"labl", Label(2, "Two again")},
+                                                   {"labl", Label(6, "None")},
+                                                   {"labl", Label(9, "Nine")},
+                                                   {"note", Label(10, "None")}})}});
+  TWAVSample sample;
+  ASSERT_EQ(Load(sample, image), WAVLoaded);
+  std::vector<std::pair<std::string, std::string>> labels;
+  for (const TWAVRegion& region : sample.Regions) labels.emplace_back(region.Name, region.Info);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"One", ""}, {"Two again", "Both"}, {"", ""}, {"Seven", ""}, {"Nine", ""}};
+  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(sample.Regions[3].End, 9);
+}
+
 Bytes Strc(std::int32_t sensitivity, std::int32_t shift,
            std::initializer_list<std::tuple<int, int, float>> entries) {
   Bytes body = Le({28, static_cast<std::int32_t>(entries.size()), 0, 0, 1, sensitivity, shift});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -94,9 +95,18 @@ TEST(Regions, ValidationMatchesThePairwiseRules) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> length(0, 25);
   for (int round = 0; round < 2000; ++round) {
-    const bool resolve = round & 1, drop = round & 2;
+    const bool resolve = round & 1, drop = round & 2, rising = round & 4;
     TWAVSample s(1, sfInt16, length(rng), true);
     s.Regions = RandomRegions(rng);
+    if (rising) {
+      // Positions that rise, as most files give them; some still start or end past the data.
+      std::erase_if(s.Regions, [](const TWAVRegion& r) { return r.Start < 0 || r.Start >= r.End; });
+      const auto key = [](const TWAVRegion& r) { return std::pair(r.Start, static_cast<unsigned>(r.End)); };
+      std::sort(s.Regions.begin(), s.Regions.end(), [&](auto& a, auto& b) { return key(a) < key(b); });
+      s.Regions.erase(
+          std::unique(s.Regions.begin(), s.Regions.end(), [&](auto& a, auto& b) { return key(a) == key(b); }),
+          s.Regions.end());
+    }
     TWAVRegions expected = s.Regions;
     ReferenceValidate(expected, s.Length(), resolve, drop);
     s.ValidateRegions(resolve, drop, rkRegions);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -64,6 +67,28 @@ TEST(SampleBlock, ExactGrowthAllocatesNoSlack) {
   EXPECT_EQ(block.Capacity(), 4096u);
   ASSERT_TRUE(block.Resize(4097, false));
   EXPECT_EQ(block.Capacity(), 4097u);
+}
+
+// Copies past the caches start and end anywhere: the bytes before the target's first aligned line
+// and after its last whole one must arrive as well, and nothing beyond the count may be written.
+TEST(SampleBlock, CopiesEveryByteAtAnyAlignment) {
+  constexpr std::size_t Big = std::size_t{5} << 20, Room = 128;
+  std::vector<std::byte> from(Big + Room), to(Big + Room);
+  for (std::size_t i = 0; i < from.size(); ++i) from[i] = static_cast<std::byte>(i * 7 + i / 251);
+  for (const auto& [bytes, toOffset, fromOffset] :
+       {std::tuple<std::size_t, std::size_t, std::size_t>{Big, 0, 0},
+        {Big + 37, 5, 3},
+        {Big - 1, 15, 0},
+        {Big, 64, 44},
+        {100, 3, 1}}) {
+    std::fill(to.begin(), to.end(), std::byte{0xEE});
+    CopyToBlock(to.data() + toOffset, from.data() + fromOffset, bytes);
+    EXPECT_EQ(std::memcmp(to.data() + toOffset, from.data() + fromOffset, bytes), 0)
+        << bytes << " " << toOffset;
+    const auto untouched = [](std::byte b) { return b == std::byte{0xEE}; };
+    EXPECT_TRUE(std::all_of(to.begin(), to.begin() + static_cast<std::ptrdiff_t>(toOffset), untouched));
+    EXPECT_TRUE(std::all_of(to.begin() + static_cast<std::ptrdiff_t>(toOffset + bytes), to.end(), untouched));
+  }
 }
 
 }  // namespace
