@@ -1422,7 +1422,8 @@ TEST_F(Stress, MissingDataFilesBreakNoTool) {
     one.Show(false);
     std::printf("without data files the tools said:\n%s", rig.AllSaid().c_str());
     EXPECT_FALSE(rig.Said("Unknown error")) << rig.AllSaid();
-    EXPECT_TRUE(rig.Said("Cannot open file")) << "the equalizer's missing picture went unsaid";
+    EXPECT_TRUE(rig.Said("Artwork\\EQ.bmp")) << "the equalizer's missing picture went unsaid";
+    EXPECT_TRUE(rig.Said("Reverb\\Default.wav")) << "the reverb's missing room went unsaid";
   }
   library.Unload();
 }
