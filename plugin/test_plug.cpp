@@ -30,9 +30,6 @@ constexpr const char* SettingsKey = "Software\\Quorvex\\Shared\\Plugins\\Orvane"
 constexpr int ResamplerQuality = 3;
 // The longest text `GetName` writes, with its zero.
 constexpr std::size_t HostNameBytes = 32;
-// The mix rates a host may set.
-constexpr TPlugWord MinMixRate = 1000;
-constexpr TPlugWord MaxMixRate = 768000;
 
 // What the render's timings are in milliseconds.
 constexpr unsigned RecPostMs = 200;
@@ -111,7 +108,7 @@ TPlugWord TTestPlug::DoDispatcher(TPlugWord ID, TPlugWord Index, TPlugWord Value
     case PD_SetSampleRate:
       // A rate that no device runs at would size the record blocks beyond memory and resample every
       // take without end; the last sound rate stays.
-      if (Value >= MinMixRate && Value <= MaxMixRate) SetSampleRate(static_cast<int>(Value));
+      if (IsSoundRate(Value)) SetSampleRate(static_cast<int>(Value));
       break;
     case PD_GetEditorSizeLimits:
       if (auto* limits = reinterpret_cast<RECT*>(Index))

@@ -27,6 +27,12 @@ class TRelaxed {
 };
 
 inline constexpr int DefaultMixRate = 44100;
+// The rates the system works at, those that devices run at. A mix rate from the host and a sample's
+// rate from a file, a state or a library are refused outside them: pasting a take into a sample at
+// such a rate would resample it by a ratio beyond any memory or time.
+inline constexpr int MinSoundRate = 1000;
+inline constexpr int MaxSoundRate = 768000;
+constexpr bool IsSoundRate(long long rate) { return rate >= MinSoundRate && rate <= MaxSoundRate; }
 // The largest change per frame of a ramped gain at the default rate: a full-scale change takes
 // about 22.7 ms at any rate.
 inline constexpr float DefaultRampStepLimit = 0.001f;

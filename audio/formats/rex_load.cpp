@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/dsp/kernels.h"
+#include "audio/dsp/mix_rate.h"
 #include "audio/formats/rex.h"
 #include "platform/os/file_mapping.h"
 
@@ -59,7 +60,8 @@ bool Import(std::string_view fileName, TWAVSample& sample) {
   REXInfo info{};
   if (REXGetInfo(rex.Handle, sizeof(REXInfo), info) != REXSuccess) return false;
   // Each slice comes from bytes of the file, so a count beyond them is no count.
-  if (info.SampleRate <= 0 || info.SliceCount < 0 || static_cast<std::size_t>(info.SliceCount) > file.size())
+  if (!IsSoundRate(info.SampleRate) || info.SliceCount < 0 ||
+      static_cast<std::size_t>(info.SliceCount) > file.size())
     return false;
 
   REXCreatorInfo creator{};

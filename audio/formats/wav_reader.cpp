@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio/base/float_math.h"
+#include "audio/dsp/mix_rate.h"
 #include "audio/formats/acm.h"
 #include "audio/formats/wav_fourcc.h"
 #include "audio/sample/sample_block.h"
@@ -109,8 +110,7 @@ TFmt ReadFmt(std::span<const std::uint8_t> body) {
     ByteReader sub(body.subspan(FmtSubFormatOffset));
     fmt.Tag = sub.U16LE();
   }
-  fmt.Valid = fmt.Channels > 0 && fmt.Rate > 0 && fmt.BlockAlign > 0 &&
-              fmt.Rate <= static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+  fmt.Valid = fmt.Channels > 0 && fmt.BlockAlign > 0 && IsSoundRate(fmt.Rate);
   return fmt;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/tools/res_module_win.h"
 #include "editor/tools/tool_controls_win.h"
 #include "editor/tools/tool_launch_win.h"
+#include "platform/os/folder_listing.h"
 
 namespace orv {
 namespace {
@@ -117,6 +118,10 @@ void TMEReverbToolForm::Prepare() {
   // The hints first, so that an impulse file that cannot be read is told in the hint bar.
   WAVEditor.ForwardHintsTo(*Editor);
   WAVEditor.LoadSampleFile(ImpulseFileName());
+  // A room that is not there, the shipped one included, is named as every missing data file is; the
+  // dialog still opens, to load another.
+  if (ImpulseSample.Length() == 0 && !FileExists(ImpulseFileName()))
+    Editor->ReportToolFailure(Caption() + "|Cannot open file \"" + ImpulseFileName() + "\"");
   WAVEditor.SetVisMode(vmSpectrum);
   const TWAVSample* sample = Editor->GetSample();
   int first = 0, last = 0;

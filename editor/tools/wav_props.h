@@ -9,13 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "audio/dsp/mix_rate.h"
 #include "audio/engines/tempo_binding.h"
 #include "audio/sample/wav_sample.h"
 
 namespace orv {
 
-inline constexpr int MinSampleRate = 1;
-inline constexpr int MaxSampleRate = 100000000;
+// A rate typed in is held to those the system works at, so that the sample's later pastes and takes
+// resample it by ratios that memory and time allow, and its saved images load again.
+inline constexpr int MinSampleRate = MinSoundRate;
+inline constexpr int MaxSampleRate = MaxSoundRate;
 inline constexpr double MaxTempo = 960;
 inline constexpr int ResampleQuality = 6;
 // Quick guesses outside this tempo range give no beat count.

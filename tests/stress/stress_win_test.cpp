@@ -9,10 +9,11 @@
 // and at last WM_CLOSE. A watchdog ends the process with a report when either thread stops moving.
 //
 // Checked: no crash, hang or unpaired mix lock, no host call from a foreign thread, and rendered
-// output finite whenever the input and the sample are; no growth in windows, GDI objects, handles,
-// timers or memory over cycles of create, show and destroy and of loading and unloading the library;
-// in x86, a take recorded until memory runs out keeps its audio and says so; an unwritable data
-// folder, a full disk while saving and missing data files each give a message and lose nothing.
+// output finite whenever the input and the sample are finite and within any audio's range; no growth
+// in windows, GDI objects, handles, timers or memory over cycles of create, show and destroy and of
+// loading and unloading the library; in x86, a take recorded until memory runs out keeps its audio
+// and says so; an unwritable data folder, a full disk while saving and missing data files each give a
+// message and lose nothing.
 //
 // The user-interface thread's actions follow from the seed alone; the audio thread's interleaving
 // with them does not, so a failure prints the seed and the last actions taken before it.
@@ -645,18 +646,21 @@ class TStressRun {
         Fail("the mix lock is held " + std::to_string(host.UiDepth) + " deep after a call");
       if (host.UnpairedUnlocks) Fail("the mix lock was unlocked more often than locked");
       if (host.ForeignCalls) Fail("the host was called from a thread other than the user-interface thread");
-      if (instance->NonFinite && !SampleHoldsNonFinite(*instance))
+      if (instance->NonFinite && !SampleHoldsDamage(*instance))
         Fail("the output went non-finite from finite input and sample");
     }
   }
 
   // A sample may have taken non-finite values from a damaged state that still read as sound, through
-  // a sound state saved after it or through the clipboard: its output is then not checked.
-  bool SampleHoldsNonFinite(TInstance& Instance) {
+  // a sound state saved after it or through the clipboard, or values so far beyond full scale that a
+  // gain overflows them (a flipped exponent bit makes 0.5 into 1.7e38): its output is then not checked.
+  bool SampleHoldsDamage(TInstance& Instance) {
     std::vector<char> state;
     std::vector<float> frames;
     if (!SaveState(Instance.Plug, state) || !ReadStateAudio(state, frames)) return false;
-    if (std::all_of(frames.begin(), frames.end(), [](float v) { return std::isfinite(v); })) return false;
+    // 120 dB above full scale, far beyond the headroom of any float recording.
+    constexpr float Absurd = 1e6f;
+    if (std::all_of(frames.begin(), frames.end(), [](float v) { return std::abs(v) < Absurd; })) return false;
     Instance.Unchecked = true;
     Instance.NonFinite = 0;
     return true;
@@ -1422,7 +1426,8 @@ TEST_F(Stress, MissingDataFilesBreakNoTool) {
     one.Show(false);
     std::printf("without data files the tools said:\n%s", rig.AllSaid().c_str());
     EXPECT_FALSE(rig.Said("Unknown error")) << rig.AllSaid();
-    EXPECT_TRUE(rig.Said("Cannot open file")) << "the equalizer's missing picture went unsaid";
+    EXPECT_TRUE(rig.Said("Artwork\\EQ.bmp")) << "the equalizer's missing picture went unsaid";
+    EXPECT_TRUE(rig.Said("Reverb\\Default.wav")) << "the reverb's missing room went unsaid";
   }
   library.Unload();
 }

@@ -122,6 +122,7 @@ TEST_F(RexImport, WhatTheDecoderCannotJustifyFailsTheImport) {
   };
   const TCase cases[] = {
       {"no rate", {2, 0, 1, 15360, 0}},
+      {"a rate beyond every device", {2, 0x7FFFFFFF, 1, 15360, 0}},
       {"negative slice count", {2, 44100, -1, 15360, 0}},
       {"more slices than bytes", {2, 44100, 0x7FFFFFFF, 15360, 0}},
   };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/dsp/mix_rate.h"
 #include "wav_images.h"
 
 namespace orv {
@@ -328,6 +329,9 @@ TEST(WAVReader, EndsEveryDamagedImageInItsResult) {
     fmt[offset + 1] = static_cast<std::uint8_t>(value >> 8);
     return Riff({{"fmt ", fmt}, Stereo16(8)});
   };
+  const auto atRate = [](std::uint32_t rate) {
+    return Riff({{"fmt ", Fmt(WaveFormatPCM, 2, rate, 16)}, Stereo16(8)});
+  };
   Bytes nested = List("adtl", {});
   for (int i = 0; i < 100; ++i) {
     Bytes outer;
@@ -369,12 +373,12 @@ TEST(WAVReader, EndsEveryDamagedImageInItsResult) {
        }(),
        WAVLoaded, 3},
       {"zero channels", fmtWith(2, 0), WAVCannotConvert, 0},
-      {"zero rate",
-       [&] {
-         Bytes b = Fmt(WaveFormatPCM, 2, 0, 16);
-         return Riff({{"fmt ", b}, Stereo16(8)});
-       }(),
-       WAVCannotConvert, 0},
+      {"zero rate", atRate(0), WAVCannotConvert, 0},
+      {"rate below every device", atRate(MinSoundRate - 1), WAVCannotConvert, 0},
+      {"lowest device rate", atRate(MinSoundRate), WAVLoaded, 8},
+      {"highest device rate", atRate(MaxSoundRate), WAVLoaded, 8},
+      {"rate above every device", atRate(MaxSoundRate + 1), WAVCannotConvert, 0},
+      {"largest rate", atRate(0x7FFFFFFF), WAVCannotConvert, 0},
       {"zero block", fmtWith(12, 0), WAVCannotConvert, 0},
       {"short fmt", Riff({{"fmt ", Bytes(10)}, Stereo16(8)}), WAVCannotConvert, 0},
       {"unknown codec", fmtWith(0, 0x7A7A), WAVCannotConvert, 0},

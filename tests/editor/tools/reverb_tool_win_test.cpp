@@ -195,6 +195,8 @@ TEST_F(ReverbDialogTest, AMissingImpulseIsToldAndChangesNothing) {
   ASSERT_TRUE(Press("Ctrl+R"));
   EXPECT_EQ(frames, 0);
   EXPECT_NE(std::find(hints.begin(), hints.end(), "Error while loading the file."), hints.end());
+  ASSERT_EQ(Editor.Errors.size(), 1u);
+  EXPECT_EQ(Editor.Errors[0], "Convolution reverb|Cannot open file \"" + ImpulseFileName() + "\"");
   EXPECT_EQ(FloatValues(Sample), before);
 }
 

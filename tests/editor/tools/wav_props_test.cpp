@@ -107,16 +107,16 @@ TEST(WAVPropsApply, ValuesAndFormatTakeEffectTogether) {
   EXPECT_EQ(s.RootNote, 48);
 }
 
-// A million frames at 1 Hz resampled to 100 MHz would be 10^14 frames.
+// Three million frames at the lowest rate resampled to the highest would be 2.3 billion frames.
 TEST(WAVPropsApply, ARateWhoseResultCannotBeHeldIsRefusedAndTheSampleStays) {
   TWAVSample s;
-  MakeRamp(s, 1000000, 1);
+  MakeRamp(s, 3000000, MinSampleRate);
   TWAVProps p = ReadWAVProps(s);
   p.Rate = MaxSampleRate;
   TWAVSample work;
   EXPECT_THROW(PrepareWAVProps(s, p, work), EOutOfMemory);
-  EXPECT_EQ(s.SampleRate(), 1);
-  EXPECT_EQ(s.Length(), 1000000);
+  EXPECT_EQ(s.SampleRate(), MinSampleRate);
+  EXPECT_EQ(s.Length(), 3000000);
   EXPECT_EQ(s.Values<std::int16_t>()[2 * 1999], 1998);
 }
 

@@ -163,9 +163,10 @@ TEST_F(PropsDialogTest, TempoAndBeatsFollowEachOtherWithoutEcho) {
   EXPECT_EQ(folded, "100");
 }
 
-// A million frames at 1 Hz would be 10^14 frames at 100 MHz: refused with a message, nothing changed.
+// Three million frames at 1000 Hz would be 2.3 billion at the highest rate, which a rate typed beyond
+// it is held to: refused with a message, nothing changed.
 TEST_F(PropsDialogTest, ARateWhoseResultCannotBeHeldIsRefused) {
-  MakeTones(Sample, 1000000, 0.1, 0.2, 0.5f, 1);
+  MakeTones(Sample, 3000000, 0.1, 0.2, 0.5f, 1000);
   Editor.AttachSample(&Sample);
   const TSampleSnapshot before = Snapshot(Sample);
   const int undoCount = Editor.GetUndoCount();
@@ -179,7 +180,7 @@ TEST_F(PropsDialogTest, ARateWhoseResultCannotBeHeldIsRefused) {
   ExpectSame(before, Sample);
   EXPECT_EQ(Editor.GetUndoCount(), undoCount);
   ASSERT_EQ(Editor.Errors.size(), 1u);
-  EXPECT_NE(Editor.Errors[0].find("100000000"), std::string::npos);
+  EXPECT_NE(Editor.Errors[0].find("768000"), std::string::npos);
 }
 
 // Detection works on a copy: the playing sample keeps its tempo, and cancelling keeps everything.
