@@ -262,6 +262,8 @@ void TMEnvEditor::PaintWindow(HDC DC) {
 }
 
 void TMEnvEditor::WndProc(TMessage& Message) {
+  // A host may destroy its window with the frame still inside: the drop target goes with the window.
+  if (Message.Msg == WM_DESTROY) DropFileTarget.Unregister();
   if (Message.Msg == WM_ERASEBKGND) {
     Message.Result = 1;
     return;
