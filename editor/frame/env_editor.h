@@ -524,7 +524,7 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void DragPoint(TShiftState Shift, int X, int Y);
   void DragTension(TShiftState Shift);
   void DrawSteps(TShiftState Shift, int X, int Y);
-  void ShowRegionHint(int Entry);
+  void ShowRegionHint(int Index);
   void ShowPositionHint(TShiftState Shift, int X, int Y);
 
   std::unique_ptr<THQWAVScope> DisplayCache;
