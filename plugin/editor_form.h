@@ -24,6 +24,8 @@
 
 namespace orv {
 
+class TSynthResModule;
+
 // The panel size that a new instance starts with: the last one any window had, 0 before.
 extern int LastPanelWidth;
 extern int LastPanelHeight;
@@ -154,6 +156,11 @@ class TSynthEditorForm final : public TForm, public TPlugEditorLink {
  private:
   void PlaceControls();
   void SkinControls();
+  // The steps of `SkinControls`: the buttons, the recording mode, reset and length controls, and the
+  // labels and the meter.
+  void SkinButtons(TSynthResModule& Res);
+  void SkinRecordingControls(TSynthResModule& Res);
+  void SkinReadouts(TSynthResModule& Res);
   void WireEvents();
   void WireShortcutButtons();
   // A new window takes the size that the last one had.

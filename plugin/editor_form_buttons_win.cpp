@@ -129,12 +129,15 @@ void TSynthEditorForm::WireShortcutButtons() {
       {&FormatLabel, &TMEnvEditor::FormatMenu},
       {&NumChansLabel, &TMEnvEditor::FormatMenu},
       {&SelLabel, &TMEnvEditor::SelectMenu}};
-  for (const auto& [label, menu] : labelMenus)
+  for (const auto& labelMenu : labelMenus) {
+    TQuickLabel* const label = labelMenu.first;
+    const auto menu = labelMenu.second;
     label->OnMouseDown = [this, label, menu](TObject&, TMouseButton Button, TShiftState, int X, int Y) {
       if (Button != mbRight || !(WAVEditor.*menu)) return;
       const TPoint at = label->ClientToScreen(TPoint{X, Y});
       WAVEditor.WAVOptionsMenu.PopupEx(at.X, at.Y, label, WAVEditor.*menu);
     };
+  }
 }
 
 // ---- Scrubbing ----------------------------------------------------------------------------------------

@@ -67,6 +67,17 @@ std::vector<TSynthEditorForm*>& LiveForms() {
   return forms;
 }
 
+// Bitmap buttons draw one frame of a shared strip, centred, with its lit frame next to it.
+void SkinStripButton(TCustomQuickBtn& Button, TDIBmpList& List, int Index, TTransBtnOptions Extra) {
+  Button.SetBmpList(&List);
+  Button.SetILIndex(Index);
+  Button.DownFrame = 1;
+  Button.SetBorderStyle(bsNone);
+  Button.SetStyle(FS_Bitmap);
+  Button.SetTextAlign(ttaCenter);
+  Button.SetOptions((Button.Options() & ~tbAutoSize) | tbHasDownGlyph | Extra);
+}
+
 }  // namespace
 
 TSynthEditorForm::TSynthEditorForm(TTestPlug& Plug) : PlugIn(Plug) {
@@ -194,27 +205,24 @@ void TSynthEditorForm::SkinControls() {
   WAVEditor.SetEnvFillStyle(EditorEnvFillStyle);
   WAVEditor.TimeScroller.SetBounds(-1, WAVEditor.TimeScroller.Top(), SynthDesignWidth + 2,
                                    WAVEditor.TimeScroller.Height());
+  SkinButtons(res);
+  SkinRecordingControls(res);
+  SkinReadouts(res);
+  AnimTimer.SetEnabled(false);
+  AnimTimer.SetInterval(20);
+}
 
-  // Bitmap buttons draw one frame of a shared strip, centred, with its lit frame next to it.
-  const auto skin = [](TCustomQuickBtn& Button, TDIBmpList& List, int Index, TTransBtnOptions Extra) {
-    Button.SetBmpList(&List);
-    Button.SetILIndex(Index);
-    Button.DownFrame = 1;
-    Button.SetBorderStyle(bsNone);
-    Button.SetStyle(FS_Bitmap);
-    Button.SetTextAlign(ttaCenter);
-    Button.SetOptions((Button.Options() & ~tbAutoSize) | tbHasDownGlyph | Extra);
-  };
+void TSynthEditorForm::SkinButtons(TSynthResModule& Res) {
   const std::array<std::pair<TQuickBtn*, int>, 3> transport = {{{&LoopBtn, 0}, {&PlayBtn, 2}, {&RecBtn, 4}}};
   for (const auto& [button, index] : transport) {
-    skin(*button, res.TransBtnsIL, index, tbDirectClick);
-    button->SetPopupMenu(button == &LoopBtn ? nullptr : &res.WheelMenu);
+    SkinStripButton(*button, Res.TransBtnsIL, index, tbDirectClick);
+    button->SetPopupMenu(button == &LoopBtn ? nullptr : &Res.WheelMenu);
   }
   PlayBtn.SetDefaultValue(0);
   RecBtn.SetDefaultValue(0);
   for (int i = 0; i < MenuBtnCount; ++i) {
     TQuickBtn& button = *ShortcutBtns[static_cast<std::size_t>(i)];
-    skin(button, res.MenuBtnsIL, 2 * i, 0);
+    SkinStripButton(button, Res.MenuBtnsIL, 2 * i, 0);
     button.StayDown = false;
     button.SetFXType(FX_Blend);
   }
@@ -223,7 +231,7 @@ void TSynthEditorForm::SkinControls() {
       &BlurBtn, &EqualizeBtn,  &AddMarkerBtn, &SliceUpBtn, &TuneLoopBtn, &SaveAsBtn,  &DragBtn};
   for (int i = 0; i < ShortcutBtnCount; ++i) {
     TAreaQuickBtn& button = *shortcuts[static_cast<std::size_t>(i)];
-    skin(button, res.ShortcutBtnsIL, 2 * i, tbOnOver | tbTransparent);
+    SkinStripButton(button, Res.ShortcutBtnsIL, 2 * i, tbOnOver | tbTransparent);
     button.OverFrame = 1;
     button.DownFrame = 1;
     button.StayDown = false;
@@ -231,25 +239,27 @@ void TSynthEditorForm::SkinControls() {
     button.SetVisible(false);
   }
   // The logo lights up when the host shows the editor and while it has the focus.
-  skin(LogoBtn, res.LogoBtnIL, 0, 0);
+  SkinStripButton(LogoBtn, Res.LogoBtnIL, 0, 0);
   LogoBtn.StayDown = false;
   LogoBtn.SetFXType(FX_Blend);
   LogoBtn.FXWhen = FX_OnDemand;
   const std::array<std::pair<TQuickBtn*, int>, 4> toggles = {
       {{&ScrubBtn, 4}, {&VisBtn, 6}, {&NoAutoScrollBtn, 2}, {&MuteBtn, 0}}};
-  for (const auto& [button, index] : toggles) skin(*button, res.MuteBtnIL, index, 0);
+  for (const auto& [button, index] : toggles) SkinStripButton(*button, Res.MuteBtnIL, index, 0);
   ScrubBtn.StayDown = false;
+}
 
+void TSynthEditorForm::SkinRecordingControls(TSynthResModule& Res) {
   RecModeSel.SetNumCols(2);
   RecModeSel.SetNumRows(2);
-  if (!res.RecModesGrid.Empty()) RecModeSel.SetGlyph(res.RecModesGrid);
+  if (!Res.RecModesGrid.Empty()) RecModeSel.SetGlyph(Res.RecModesGrid);
   for (const char* hint : RecModeHints) RecModeSel.Hints().Add(hint);
   RecModeSel.Max = static_cast<int>(RecModeHints.size()) - 1;
   RecModeSel.SetValue(rmOnInput);
   RecModeSel.SetMouseArea(TRect{-4, -3, RecModeSel.Width() + 15, RecModeSel.Height() + 2});
 
   // The lamp with its caption to the right, over the wallpaper.
-  skin(RecResetBtn, res.LEDIL, 0, tbTransparent);
+  SkinStripButton(RecResetBtn, Res.LEDIL, 0, tbTransparent);
   RecResetBtn.SetStyle(FS_Transparent);
   RecResetBtn.SetTextAlign(ttaRight);
   RecResetBtn.SetSpacing(4);
@@ -257,7 +267,7 @@ void TSynthEditorForm::SkinControls() {
   RecResetBtn.SetBounds(127, 31, 89, 15);
   RecResetBtn.Font().SetColor(LabelColor);
 
-  RecMaxTimeSelect.SetBmpList(&res.DigitsIL);
+  RecMaxTimeSelect.SetBmpList(&Res.DigitsIL);
   RecMaxTimeSelect.NumDigits = 2;
   RecMaxTimeSelect.NullValue = 0;
   RecMaxTimeSelect.Min = 0;
@@ -266,13 +276,15 @@ void TSynthEditorForm::SkinControls() {
   RecMaxTimeSelect.SetOptions(RecMaxTimeSelect.Options() | wwIncMode);
   RecMaxTimeSelect.SetHotSideX(5);
   RecMaxTimeSelect.SetHotSideY(9);
+}
 
+void TSynthEditorForm::SkinReadouts(TSynthResModule& Res) {
   for (TQuickLabel* label : {&SmpRateLabel, &FormatLabel, &NumChansLabel, &NameLabel, &SelLabel}) {
     label->Font().SetColor(LabelColor);
   }
   NameLabel.SetOptions(NameLabel.Options() | loEndEllipsis);
 
-  MasterMeter.SetBmpList(&res.PeakMeterIL);
+  MasterMeter.SetBmpList(&Res.PeakMeterIL);
   MasterMeter.SetStereo(true);
   MasterMeter.SetOrientation(trVertical);
   MasterMeter.SetSnap(1);
@@ -280,9 +292,6 @@ void TSynthEditorForm::SkinControls() {
   MasterMeter.DecaySpeed = MeterDecay;
   MasterMeter.ClipDuration = MeterClip;
   MasterMeter.HoldDuration = MeterHold;
-
-  AnimTimer.SetEnabled(false);
-  AnimTimer.SetInterval(20);
 }
 
 void TSynthEditorForm::SetSelectionBracketed(double Start, double End) {

@@ -103,6 +103,8 @@ inline constexpr int ProgressSteps = 20;
 // scratch buffers; the other words belong to the host.
 class TPellixPlugHost {
  public:
+  TPellixPlugHost(const TPellixPlugHost&) = delete;
+  TPellixPlugHost& operator=(const TPellixPlugHost&) = delete;
   virtual TPlugWord ORV_PLUGCALL Dispatcher(TPlugWord Sender, TPlugWord ID, TPlugWord Index,
                                             TPlugWord Value) = 0;
   virtual void ORV_PLUGCALL OnParamChanged(TPlugWord Sender, int Index, int Value) = 0;
@@ -126,14 +128,14 @@ class TPellixPlugHost {
  protected:
   TPellixPlugHost() = default;
   ~TPellixPlugHost() = default;
-  TPellixPlugHost(const TPellixPlugHost&) = delete;
-  TPellixPlugHost& operator=(const TPellixPlugHost&) = delete;
 };
 
 // The plug-in object. Operations 8 to 17 exist only to fill the table: their arguments are unknown,
 // so each raises `AbstractCallException` and never returns.
 class TPellixPlug {
  public:
+  TPellixPlug(const TPellixPlug&) = delete;
+  TPellixPlug& operator=(const TPellixPlug&) = delete;
   virtual void ORV_PLUGCALL DestroyPlug() = 0;
   virtual TPlugWord ORV_PLUGCALL Dispatcher(TPlugWord ID, TPlugWord Index, TPlugWord Value) = 0;
   virtual void ORV_PLUGCALL Idle() = 0;
@@ -161,8 +163,6 @@ class TPellixPlug {
  protected:
   TPellixPlug() = default;
   ~TPellixPlug() = default;
-  TPellixPlug(const TPellixPlug&) = delete;
-  TPellixPlug& operator=(const TPellixPlug&) = delete;
 };
 
 // The code of the structured exception that operations 8 to 17 raise.

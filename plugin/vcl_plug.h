@@ -50,7 +50,7 @@ class TVclPellixPlug : public TPellixPlug {
   // The handler of `ProgressHook` while this instance owns it.
   void ShowProgress(const void* Sender, int Position, int Total);
   // Keeps the first Keep entries of Items and adds the host's entries of the parameter after them.
-  void FillParamMenu(TMenuItem& Items, int ParamIndex, TNotifyEvent OnClick, int Keep);
+  void FillParamMenu(TMenuItem& Items, int ParamIndex, const TNotifyEvent& OnClick, int Keep);
   // Sends the long part of the application's hint to the host.
   void AppHint();
   // Re-applies every stored parameter value to its control and acts on it again.

@@ -46,7 +46,7 @@ void TVclPellixPlug::TrackPointer() {
   if (entered) Application().SetMouseControl(control);
 }
 
-void TVclPellixPlug::FillParamMenu(TMenuItem& Items, int ParamIndex, TNotifyEvent OnClick, int Keep) {
+void TVclPellixPlug::FillParamMenu(TMenuItem& Items, int ParamIndex, const TNotifyEvent& OnClick, int Keep) {
   while (Items.Count() > Keep && Items.Count() > 0) Items.Delete(Items.Count() - 1);
   for (int n = 0;; ++n) {
     const auto* entry =

@@ -87,6 +87,14 @@ constexpr std::array<TProcess, 15> Processes = {{
     {"right to mono", true, [](TProcessArgs& A) { ChannelToMono(A, 1); }},
 }};
 
+// The Tag of a process's menu row: its place in Processes, found by its undo name, so that a row
+// cannot start another process. A name that no process has does not compile.
+consteval int ProcessTag(std::string_view UndoName) {
+  for (std::size_t i = 0; i < Processes.size(); ++i)
+    if (Processes[i].UndoName == UndoName) return static_cast<int>(i);
+  throw "no process has this undo name";
+}
+
 // Auto-slicing sensitivities by Tag: dull, medium, sharp. Both onset factors become 2^s - 1.
 constexpr std::array<float, 3> SliceSensitivities = {0.33f, 1.0f, 1.67f};
 
@@ -110,26 +118,26 @@ constexpr TMenuRow ToolsRows[] = {
     {.Item = &E::VolMapAddPointsRMenu, .Caption = "Add points at regions", .Click = &E::VolMapAddPointsRMenuClick},
     {.Item = &E::VolMapFlipMenu, .Caption = "Flip vertically", .Click = &E::FlipMenuClick},
     {.Caption = "-Waveform"},
-    {.Item = &E::RemoveDCMenu, .Caption = "Center", .Tag = 0, .Click = &E::NormalizeMenuClick},
-    {.Item = &E::InvertMenu, .Caption = "Reverse polarity", .Tag = 3, .Click = &E::NormalizeMenuClick},
-    {.Item = &E::DeclickInMenu, .Caption = "Declick in", .Tag = 11, .Click = &E::NormalizeMenuClick},
-    {.Item = &E::DeclickOutMenu, .Caption = "Declick out", .Tag = 12, .Click = &E::NormalizeMenuClick},
+    {.Item = &E::RemoveDCMenu, .Caption = "Center", .Tag = ProcessTag("center"), .Click = &E::NormalizeMenuClick},
+    {.Item = &E::InvertMenu, .Caption = "Reverse polarity", .Tag = ProcessTag("reverse polarity"), .Click = &E::NormalizeMenuClick},
+    {.Item = &E::DeclickInMenu, .Caption = "Declick in", .Tag = ProcessTag("declick in"), .Click = &E::NormalizeMenuClick},
+    {.Item = &E::DeclickOutMenu, .Caption = "Declick out", .Tag = ProcessTag("declick out"), .Click = &E::NormalizeMenuClick},
     {.Caption = "-Amp"},
-    {.Item = &E::NormalizeMenu, .Caption = "Normalize", .Tag = 1, .ShortCut = "Ctrl+N", .Click = &E::NormalizeMenuClick, .Flags = mrDefault},
-    {.Item = &E::FadeInMenu, .Caption = "Fade in", .Tag = 8, .ShortCut = "Ctrl+F", .Click = &E::NormalizeMenuClick},
-    {.Item = &E::FadeOutMenu, .Caption = "Fade out", .Tag = 9, .ShortCut = "Alt+F", .Click = &E::NormalizeMenuClick},
+    {.Item = &E::NormalizeMenu, .Caption = "Normalize", .Tag = ProcessTag("normalize"), .ShortCut = "Ctrl+N", .Click = &E::NormalizeMenuClick, .Flags = mrDefault},
+    {.Item = &E::FadeInMenu, .Caption = "Fade in", .Tag = ProcessTag("fade in"), .ShortCut = "Ctrl+F", .Click = &E::NormalizeMenuClick},
+    {.Item = &E::FadeOutMenu, .Caption = "Fade out", .Tag = ProcessTag("fade out"), .ShortCut = "Alt+F", .Click = &E::NormalizeMenuClick},
     {.Caption = "-Time"},
-    {.Item = &E::ReverseMenu, .Caption = "Reverse", .Tag = 2, .ShortCut = "Alt+Left", .Click = &E::NormalizeMenuClick},
+    {.Item = &E::ReverseMenu, .Caption = "Reverse", .Tag = ProcessTag("reverse"), .ShortCut = "Alt+Left", .Click = &E::NormalizeMenuClick},
     {.Caption = "-Channels"},
-    {.Item = &E::SwapChanMenu, .Caption = "Swap channels", .Tag = 4, .Click = &E::NormalizeMenuClick},
-    {.Item = &E::MonoIfMonoMenu, .Caption = "Convert mono signal to mono format", .Tag = 10, .Click = &E::NormalizeMenuClick,
+    {.Item = &E::SwapChanMenu, .Caption = "Swap channels", .Tag = ProcessTag("swap channels"), .Click = &E::NormalizeMenuClick},
+    {.Item = &E::MonoIfMonoMenu, .Caption = "Convert mono signal to mono format", .Tag = ProcessTag("convert mono signal to mono format"), .Click = &E::NormalizeMenuClick,
      .Hint = "|Turn to mono format if both channels are equal"},
-    {.Item = &E::LeftToMonoMenu, .Caption = "Convert left channel to mono", .Tag = 13, .Click = &E::NormalizeMenuClick},
-    {.Item = &E::RightToMonoMenu, .Caption = "Convert right channel to mono", .Tag = 14, .Click = &E::NormalizeMenuClick},
+    {.Item = &E::LeftToMonoMenu, .Caption = "Convert left channel to mono", .Tag = ProcessTag("left to mono"), .Click = &E::NormalizeMenuClick},
+    {.Item = &E::RightToMonoMenu, .Caption = "Convert right channel to mono", .Tag = ProcessTag("right to mono"), .Click = &E::NormalizeMenuClick},
     {.Caption = "-Noise"},
-    {.Item = &E::GateNoiseMenu, .Caption = "Gate noise", .Tag = 5, .Click = &E::NormalizeMenuClick},
-    {.Item = &E::GateNoiseSliceMenu, .Caption = "Trim all noise && slice up", .Tag = 6, .Click = &E::NormalizeMenuClick},
-    {.Item = &E::TrimNoiseMenu, .Caption = "Trim side noise", .Tag = 7, .Click = &E::NormalizeMenuClick},
+    {.Item = &E::GateNoiseMenu, .Caption = "Gate noise", .Tag = ProcessTag("gate noise"), .Click = &E::NormalizeMenuClick},
+    {.Item = &E::GateNoiseSliceMenu, .Caption = "Trim all noise && slice up", .Tag = ProcessTag("trim all noise & slice up"), .Click = &E::NormalizeMenuClick},
+    {.Item = &E::TrimNoiseMenu, .Caption = "Trim side noise", .Tag = ProcessTag("trim side noise"), .Click = &E::NormalizeMenuClick},
     {.Item = &E::GetNoiseThresMenu, .Caption = "Acquire noise threshold", .ShortCut = "Alt+N", .Click = &E::GetNoiseThresMenuClick,
      .Hint = "|Get noise threshold from selection"},
     {.Caption = "-Regions"},

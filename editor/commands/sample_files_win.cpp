@@ -289,13 +289,13 @@ void TMEnvEditor::ExportRegions() {
 
   const WaitCursor wait;
   const std::string base = ChangeFileExt(dialog.FileName(), "");
+  const std::string prefix = base.empty() ? base : base + " - ";
   const int count = static_cast<int>(Sample->Regions.size());
   int written = 0;
   for (int i = 0; i < count; ++i) {
     // Region names come from files: as a file name each stays one name inside the chosen folder.
-    const std::string regionName = SafeFileName(Sample->RegionName(i));
     const std::string fileName =
-        UniqueFileName((base.empty() ? regionName : base + " - " + regionName) + DefaultExt);
+        UniqueFileName(std::string(prefix).append(SafeFileName(Sample->RegionName(i))).append(DefaultExt));
     ProgressCaption = "Saving: " + FileNameNoExt(fileName);
     if (ProgressHook) ProgressHook(this, i, count - 1);
     const TWAVRegion& region = Sample->GetRegion(i);

@@ -58,6 +58,7 @@ void TMEnvEditor::LoadSaveSettings(bool Save) {
         reg.WriteString(RecentSection, std::to_string(i), recent[i]);
     } else if (recent.empty()) {
       std::vector<std::string> stored;
+      stored.reserve(RecentFileCount);
       for (int i = 0; i < RecentFileCount; ++i)
         stored.push_back(reg.ReadString(RecentSection, std::to_string(i), ""));
       recent = CollectRecentFiles(stored, [](const std::string& name) { return FileExists(name); });

@@ -513,12 +513,18 @@ class TMEnvEditor : public TFrame, public TMEnvEditorCore {
   void WaveMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void WaveMouseMove(TShiftState Shift, int X, int Y);
   void EnvMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The steps of a press on an envelope: drawing steps, a press on a point or its tension handle, and
+  // a right click that adds a point. The last two answer false when the press ends there, at a menu
+  // or a refused undo item.
+  void BeginStepDrawing(TMouseButton Button, TShiftState Shift, int X, int Y);
+  bool PressPoint(TMouseButton Button, bool Alt);
+  bool AddPointAt(TShiftState Shift, int X, int Y);
   void EnvMouseMove(TShiftState Shift, int X, int Y);
   void MoveRegionEdge(TShiftState Shift, int X);
   void DragPoint(TShiftState Shift, int X, int Y);
   void DragTension(TShiftState Shift);
   void DrawSteps(TShiftState Shift, int X, int Y);
-  void ShowRegionHint(int Entry);
+  void ShowRegionHint(int Index);
   void ShowPositionHint(TShiftState Shift, int X, int Y);
 
   std::unique_ptr<THQWAVScope> DisplayCache;

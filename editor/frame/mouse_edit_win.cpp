@@ -366,92 +366,13 @@ void TMEnvEditor::EnvMouseDown(TMouseButton Button, TShiftState Shift, int X, in
   DragButton = Button;
 
   if (StepEditing && !(HoverPoint >= 0 && HoverPart == HoverPartTension)) {
-    if (!SaveStateUndo("step editing", 0)) return;
-    HoverPoint = -1;
-    HoverPart = HoverPartStep;
-    MouseIsDown = true;
-    if (Button == mbRight) EnvVisual.SetMouseCapture(true);
-    DragStartX = NoColumn;
-    EnvMouseMove(Shift, X, Y);
-    SetScrolling(true);
+    BeginStepDrawing(Button, Shift, X, Y);
     return;
   }
-
   if (HoverPoint >= 0) {
-    const int i = HoverPoint;
-    TMEnvPoint& point = Envelope->Points[static_cast<std::size_t>(i)];
-    const bool onHandle = HoverPart == HoverPartTension;
-    if (Button == mbRight && !onHandle) {
-      InvalidateViews();
-      MenuPoint = i;
-      const TPoint at{HoverPointPos.X + MenuOffset, HoverPointPos.Y + MenuOffset};
-      HoverPoint = -1;
-      PopupAtView(PointMenu, at);
-      // The clicks that closed the menu are not the view's.
-      if (HandleAllocated()) RemoveMouseMessage(Handle());
-      return;
-    }
-    if (onHandle && (Button == mbRight || (Button == mbLeft && alt))) {
-      if (!SaveStateUndo("default tension", 0)) return;
-      {
-        const TUpdateScope update(*this, false, MEUpdate_Points);
-        LastTension = 0;
-        point.Tension = 0;
-        Envelope->Changed();
-      }
-      ShowPointHint();
-      HoverPoint = -1;
-      MouseIsDown = true;
-      InvalidateViews();
-    } else if (Button == mbLeft && alt) {
-      // The model refuses the fixed points; the undo item stands all the same.
-      if (!SaveStateUndo("delete point", 0)) return;
-      {
-        const TUpdateScope update(*this, true, MEUpdate_Points);
-        Envelope->DeletePoint(i);
-      }
-      HoverPoint = -1;
-      MouseIsDown = true;
-      InvalidateViews();
-    } else if (Button == mbLeft && onHandle) {
-      if (!SaveStateUndo("move tension", 0)) return;
-      BeginMouseCapture(EnvVisual.ClientToScreen(HoverPointPos));
-      PointerCaptured = MouseCaptureActive();
-      MouseIsDown = true;
-      SetScrolling(true);
-      InvalidateViews();
-    } else if (Button == mbLeft) {
-      if (!SaveStateUndo("move point", 0)) return;
-      const TPoint screen = EnvVisual.ClientToScreen(HoverPointPos);
-      SetCursorPos(screen.X, screen.Y);
-      MouseIsDown = true;
-      SetScrolling(true);
-      InvalidateViews();
-    }
+    if (!PressPoint(Button, alt)) return;
   } else if (Button == mbRight) {
-    if (!SaveStateUndo("add point", 0)) return;
-    {
-      const TUpdateScope update(*this, true, MEUpdate_Points);
-      double value = YToValue(Y);
-      double t = XToTime(X);
-      if (SnapOn && !alt) {
-        SnapValue(ValueAxis, value);
-        t = SnapTime(Shift, t);
-      }
-      HoverPoint = Envelope->InsertPoint(t, static_cast<float>(value));
-      if (HoverPoint >= 0 && HoverPoint <= Envelope->Last()) {
-        TMEnvPoint& added = Envelope->Points[static_cast<std::size_t>(HoverPoint)];
-        added.Tension = LastTension;
-        added.Curve = LastCurve;
-      }
-      Envelope->Changed();
-    }
-    HoverPart = HoverPartPoint;
-    HoverPointPos = TPoint{X, Y};
-    MouseIsDown = true;
-    InvalidateViews();
-    SetViewCursor(crGrabPoint);
-    SetScrolling(true);
+    if (!AddPointAt(Shift, X, Y)) return;
   }
 
   if (Button == mbRight) EnvVisual.SetMouseCapture(true);
@@ -459,6 +380,98 @@ void TMEnvEditor::EnvMouseDown(TMouseButton Button, TShiftState Shift, int X, in
     GrabTime = XToTime(HoverPointPos.X);
     ShowPointHint();
   }
+}
+
+void TMEnvEditor::BeginStepDrawing(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (!SaveStateUndo("step editing", 0)) return;
+  HoverPoint = -1;
+  HoverPart = HoverPartStep;
+  MouseIsDown = true;
+  if (Button == mbRight) EnvVisual.SetMouseCapture(true);
+  DragStartX = NoColumn;
+  EnvMouseMove(Shift, X, Y);
+  SetScrolling(true);
+}
+
+bool TMEnvEditor::PressPoint(TMouseButton Button, bool Alt) {
+  const int i = HoverPoint;
+  TMEnvPoint& point = Envelope->Points[static_cast<std::size_t>(i)];
+  const bool onHandle = HoverPart == HoverPartTension;
+  if (Button == mbRight && !onHandle) {
+    InvalidateViews();
+    MenuPoint = i;
+    const TPoint at{HoverPointPos.X + MenuOffset, HoverPointPos.Y + MenuOffset};
+    HoverPoint = -1;
+    PopupAtView(PointMenu, at);
+    // The clicks that closed the menu are not the view's.
+    if (HandleAllocated()) RemoveMouseMessage(Handle());
+    return false;
+  }
+  if (onHandle && (Button == mbRight || (Button == mbLeft && Alt))) {
+    if (!SaveStateUndo("default tension", 0)) return false;
+    {
+      const TUpdateScope update(*this, false, MEUpdate_Points);
+      LastTension = 0;
+      point.Tension = 0;
+      Envelope->Changed();
+    }
+    ShowPointHint();
+    HoverPoint = -1;
+    MouseIsDown = true;
+    InvalidateViews();
+  } else if (Button == mbLeft && Alt) {
+    // The model refuses the fixed points; the undo item stands all the same.
+    if (!SaveStateUndo("delete point", 0)) return false;
+    {
+      const TUpdateScope update(*this, true, MEUpdate_Points);
+      Envelope->DeletePoint(i);
+    }
+    HoverPoint = -1;
+    MouseIsDown = true;
+    InvalidateViews();
+  } else if (Button == mbLeft && onHandle) {
+    if (!SaveStateUndo("move tension", 0)) return false;
+    BeginMouseCapture(EnvVisual.ClientToScreen(HoverPointPos));
+    PointerCaptured = MouseCaptureActive();
+    MouseIsDown = true;
+    SetScrolling(true);
+    InvalidateViews();
+  } else if (Button == mbLeft) {
+    if (!SaveStateUndo("move point", 0)) return false;
+    const TPoint screen = EnvVisual.ClientToScreen(HoverPointPos);
+    SetCursorPos(screen.X, screen.Y);
+    MouseIsDown = true;
+    SetScrolling(true);
+    InvalidateViews();
+  }
+  return true;
+}
+
+bool TMEnvEditor::AddPointAt(TShiftState Shift, int X, int Y) {
+  if (!SaveStateUndo("add point", 0)) return false;
+  {
+    const TUpdateScope update(*this, true, MEUpdate_Points);
+    double value = YToValue(Y);
+    double t = XToTime(X);
+    if (SnapOn && !(Shift & ssAlt)) {
+      SnapValue(ValueAxis, value);
+      t = SnapTime(Shift, t);
+    }
+    HoverPoint = Envelope->InsertPoint(t, static_cast<float>(value));
+    if (HoverPoint >= 0 && HoverPoint <= Envelope->Last()) {
+      TMEnvPoint& added = Envelope->Points[static_cast<std::size_t>(HoverPoint)];
+      added.Tension = LastTension;
+      added.Curve = LastCurve;
+    }
+    Envelope->Changed();
+  }
+  HoverPart = HoverPartPoint;
+  HoverPointPos = TPoint{X, Y};
+  MouseIsDown = true;
+  InvalidateViews();
+  SetViewCursor(crGrabPoint);
+  SetScrolling(true);
+  return true;
 }
 
 void TMEnvEditor::EnvMouseMove(TShiftState Shift, int X, int Y) {

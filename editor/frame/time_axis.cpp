@@ -107,7 +107,9 @@ void TMEnvEditorCore::UpdateTimeGrid() {
   TMEAxis& axis = Axes[TimeAxis];
   if (axis.Kind == AxisKindTime) {
     if (TempoBased) {
-      axis.BarStep = StepsPerBar / StepsPerBeat;
+      // A bar counts whole beats; steps past its last whole beat do not lengthen it.
+      const int beatsPerBar = StepsPerBar / StepsPerBeat;
+      axis.BarStep = beatsPerBar;
       axis.BeatStep = 1.0;
       axis.DefaultStep = 1.0 / StepsPerBeat;
     } else {

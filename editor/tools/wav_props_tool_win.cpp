@@ -127,6 +127,7 @@ TMEWAVPropForm::TMEWAVPropForm()
   PlaceMainBox(MainBoxHeight);
   PlaceOkButton(OkLeft, OkTop);
   BuildControls();
+  WireControls();
   BuildMenus();
 }
 
@@ -197,7 +198,9 @@ void TMEWAVPropForm::BuildControls() {
   SetButton(SmpRateSetBtn, FormatPanel, "Set", "", RoundX, Row2 + 2, RoundW);
   SetUpToolCheckBox(ResampleBox, FormatPanel, "ResampleBox", "Resample", true, RoundX + RoundW + 10, Row2 + 3,
                     76);
+}
 
+void TMEWAVPropForm::WireControls() {
   TempoEdit.OnChange = [this](TObject&) {
     if (!Echo_) UpdateBeatsFromTempo();
   };

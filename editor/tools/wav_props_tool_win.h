@@ -57,6 +57,8 @@ class TMEWAVPropForm : public TMEBaseModalForm {
 
  private:
   void BuildControls();
+  // Connects the fields, buttons and menus to what they do.
+  void WireControls();
   void BuildMenus();
   void FieldKeyDown(TWinControl& Field, WORD& Key);
   // Sets the text of the other tempo field without its change reaching back.

@@ -637,7 +637,7 @@ TEST_F(EditorFormTest, AScrubDragSetsTheSpeedFromThePointersTravel) {
   Render(44100);
   from = PlayPos();
   Render(44100 / 2);
-  EXPECT_NEAR(PlayPos() - from, 44100 / 2, 0.02 * 44100 / 2);
+  EXPECT_NEAR(PlayPos() - from, 44100 / 2.0, 0.02 * 44100 / 2);
 
   // A press on the logo is a press on the scrub button; the right button on it stops playback.
   const TQuickBtn& logo = Form->LogoBtn;

@@ -176,7 +176,7 @@ TEST(VclPellixPlug, NoExceptionLeavesAnOperation) {
   EXPECT_EQ(plug->HostFolder(), "C:\\Host\\");
   std::vector<std::string> reported;
   Application().OnException = [&](TObject*, const std::exception& Error) {
-    reported.push_back(Error.what());
+    reported.emplace_back(Error.what());
   };
   TPellixPlug& face = *plug;
   EXPECT_EQ(face.Dispatcher(7, 0, 0), 7);
@@ -219,8 +219,8 @@ class THoverProbe final : public TGraphicControl {
   std::vector<std::string> Log;
 
  protected:
-  void MouseEnter() override { Log.push_back("enter"); }
-  void MouseLeave() override { Log.push_back("leave"); }
+  void MouseEnter() override { Log.emplace_back("enter"); }
+  void MouseLeave() override { Log.emplace_back("leave"); }
 };
 
 TEST(VclPellixPlug, IdleTracksTheControlUnderThePointerUnlessADragHoldsIt) {

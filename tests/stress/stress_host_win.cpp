@@ -261,9 +261,10 @@ const TGdiEntry* GdiTable() {
   constexpr std::size_t TableOffset = 0x94;
   asm("movl %%fs:0x30, %0" : "=r"(peb));
 #endif
-  const TGdiEntry* table = nullptr;
+  // The word there is the table's address.
+  std::uintptr_t table = 0;
   std::memcpy(&table, peb + TableOffset, sizeof(table));
-  return table;
+  return reinterpret_cast<const TGdiEntry*>(table);
 }
 
 long long CountGdiEntries() {
@@ -418,6 +419,7 @@ bool GdiCountWorks() {
   constexpr int Made = 50;
   const long long before = CountGdiEntries();
   std::vector<HBRUSH> brushes;
+  brushes.reserve(Made);
   for (int i = 0; i < Made; ++i) brushes.push_back(CreateSolidBrush(RGB(i, 0, 0)));
   const long long during = CountGdiEntries();
   for (HBRUSH brush : brushes) DeleteObject(brush);

@@ -529,8 +529,10 @@ struct TScratch {
     fs::create_directories(Folder);
     WriteWav(Folder / "take.wav", 66150, 44100);
     WriteWav(Folder / "short.wav", 10, 8000);
-    std::ofstream(Folder / "broken.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\x7f";
-    std::ofstream(Folder / "empty.wav", std::ios::binary);
+    // A format chunk that claims more bytes than the file holds, and a file of no bytes.
+    constexpr char BrokenHeader[] = "RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\x7f";
+    std::ofstream(Folder / "broken.wav", std::ios::binary).write(BrokenHeader, sizeof(BrokenHeader) - 1);
+    std::ofstream(Folder / "empty.wav", std::ios::binary).close();
     for (const char* name : {"take.wav", "short.wav", "broken.wav", "empty.wav", "missing.wav", ""})
       SampleFiles.push_back((Folder / name).string());
     SampleFiles.push_back(Folder.string());

@@ -109,8 +109,9 @@ void TNumBar::DragTo(int X, int Y) {
     const int room = TrackLength_ - KnobTravel_;
     // A track no longer than its knob has no pixel for any other value.
     int value = Min_;
+    const int knobCentre = KnobTravel_ / 2;  // in whole pixels
     if (room > 0)
-      value = Round((static_cast<double>(X) + GrabOffset_ - TrackStart_ - KnobTravel_ / 2) *
+      value = Round((static_cast<double>(X) + GrabOffset_ - TrackStart_ - knobCentre) *
                         (static_cast<double>(MoveMax_) - MoveMin_) / room +
                     MoveMin_);
     MoveTo(value, true, true);

@@ -184,7 +184,7 @@ class TCustomQuickBtn : public TCustomSelector {
   void Paint() override;
   void CalcClientRect() override;
   void PaintGlyph(const TRect& R);
-  void PaintFramed(const TRect& R);
+  void PaintFramed(const TRect& Bounds);
   void DrawCaptionText(TRect& R, const TRect& GR);
   void ShrinkToGlyph();
   // The look changed: invalidates with `tbInvalidate`, else repaints at once.

@@ -135,7 +135,7 @@ void TCustomWPForm::CalcSize(TMessage& Message) {
   Message.Result = 0;
 }
 
-LRESULT TCustomWPForm::HitTest(TPoint Screen) {
+LRESULT TCustomWPForm::NonClientHitTest(TPoint Screen) {
   if (!Sizable || Align() != alNone) return HTCLIENT;
   const TPoint c = ScreenToClient(Screen);
   const TPoint p{c.X + Border.Left, c.Y + Border.Top};
@@ -259,7 +259,7 @@ void TCustomWPForm::WndProc(TMessage& Message) {
       CalcSize(Message);
       return;
     case WM_NCHITTEST:
-      Message.Result = HitTest(PointFromLParam(Message.LParam));
+      Message.Result = NonClientHitTest(PointFromLParam(Message.LParam));
       return;
     case WM_SIZING:
       Sizing(static_cast<int>(Message.WParam), *reinterpret_cast<RECT*>(Message.LParam));

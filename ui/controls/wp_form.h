@@ -65,7 +65,7 @@ class TCustomWPForm : public TForm {
 
  private:
   void CalcSize(TMessage& Message);
-  LRESULT HitTest(TPoint Screen);
+  LRESULT NonClientHitTest(TPoint Screen);
   void Sizing(int Edge, RECT& R);
   void PositionChanging(WINDOWPOS& Pos);
   bool PlacementMaximized();

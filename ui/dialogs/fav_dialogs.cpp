@@ -126,6 +126,7 @@ void TFavOpenDialog::AddFavorite(TStringList& List, std::string Folder, bool AtT
 
 void TFavOpenDialog::SetFavorites(int Index, const TStringList& List) {
   // List may be this very list, or come back through `Associated`.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a reference would die at the Clear
   const std::vector<std::string> entries = List.Strings();
   {
     const TStringListUpdate update(Favorites_);

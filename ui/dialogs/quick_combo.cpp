@@ -120,14 +120,14 @@ int TQuickCombo::ItemOfIndex(int I) const {
   return Items_.Count();
 }
 
-void TQuickCombo::FillPopup(TMenuItem& Parent, TNotifyEvent ItemClick) {
+void TQuickCombo::FillPopup(TMenuItem& Parent, const TNotifyEvent& ItemClick) {
   // Entries are names, not paths: nothing may turn into a submenu.
   std::string& separator = SubmenuPathSeparator();
   const std::string saved = separator;
   separator.clear();
   try {
     AddMenuItemsFromList(
-        Parent, Items_, 0, [this](TQuickMenuItem& Item) { SetupItem(Item); }, std::move(ItemClick), 0);
+        Parent, Items_, 0, [this](TQuickMenuItem& Item) { SetupItem(Item); }, ItemClick, 0);
   } catch (...) {
     separator = saved;
     throw;

@@ -64,7 +64,7 @@ class TQuickCombo : public TCustomQuickBtn {
   void SetItemIndex(int I) { SetValue(ItemOfIndex(I)); }
 
   // Adds an item per entry to Parent, each with `Tag` = its `Items` index and ItemClick.
-  virtual void FillPopup(TMenuItem& Parent, TNotifyEvent ItemClick);
+  virtual void FillPopup(TMenuItem& Parent, const TNotifyEvent& ItemClick);
   // Renames the current entry through the rename dialog.
   void EditItem();
 

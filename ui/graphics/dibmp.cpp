@@ -64,15 +64,15 @@ void TDIBmp::DrawStripNumber(HDC DC, int X, int Y, int Value, int Digits) {
   // In 64 bits, so that the lowest value has a magnitude.
   std::int64_t rest = Value < 0 ? -std::int64_t{Value} : Value;
   for (int position = Digits - 1; position >= 0; --position) {
+    // No value shows a minus in every place; a value its digits from the right, its sign leftmost.
+    const bool noValue = Value == StripNoValue;
     int frame = BlankFrame;
-    if (Value == StripNoValue) {
-      frame = MinusFrame;
-    } else if (rest > 0) {
+    if (!noValue && rest > 0) {
       frame = static_cast<int>(rest % 10) + 1;
       rest /= 10;
-    } else if (position == Digits - 1) {
+    } else if (!noValue && position == Digits - 1) {
       frame = 1;  // the value 0
-    } else if (position == 0 && Value < 0) {
+    } else if (noValue || (position == 0 && Value < 0)) {
       frame = MinusFrame;
     }
     DrawFrame(DC, X + position * width, Y, frame);

@@ -28,6 +28,8 @@ constexpr int MaxKnobWidth = 128;
 constexpr int KnobBrighten = 36;
 constexpr int KnobArrowSize = 7;
 constexpr int SubArrowSize = 6;
+// The answer to WM_ERASEBKGND: the paint covers the whole window.
+constexpr LRESULT BackgroundErased = 1;
 constexpr int SubArrowInset = 9;
 constexpr int MarkBottomGap = 3;
 constexpr int FaintMarkWeight = 18;
@@ -142,7 +144,7 @@ void TQuickPopupMenuWindow::WndProc(TMessage& Message) {
       Message.Result = HTCLIENT;
       return;
     case WM_ERASEBKGND:
-      Message.Result = 1;
+      Message.Result = BackgroundErased;
       return;
     default:
       break;
@@ -216,92 +218,15 @@ void TQuickPopupMenuWindow::Layout(int X, int Y) {
       std::abs(area.Bottom - area.Top) - (MenuWorkAreaMargins.Top + MenuWorkAreaMargins.Bottom);
   const int lowLeft = area.Left + MenuWorkAreaMargins.Left;
   const int lowTop = area.Top + MenuWorkAreaMargins.Top;
-
-  Gutter_ = !(options & poHideGutter);
-  Arrows_ = !(options & poHideSubArrows);
-  if (!Gutter_ || !Arrows_) {
-    for (int i = 0; i < Item_.Count(); ++i) {
-      const TMenuItem& item = Item_.Items(i);
-      if (!item.Visible()) continue;
-      if (item.Checked() || item.RadioItem()) Gutter_ = true;
-      if (item.Count() > 0) Arrows_ = true;
-    }
-  }
+  ChooseGutterAndArrows(options);
 
   const TWindowDC screen(nullptr);
   TCanvas canvas;
-  int textHeight = 0;
   {
     const TCanvasScope scope(canvas, screen.Get());
     canvas.Font().Assign(p.Font);
-    textHeight = canvas.TextHeight("Wg") + (p.Font.Name() != "Tahoma" ? 1 : 0);
-
-    const int margins = p.Margins.Top + p.Margins.Bottom;
-    const int barRoom = MenuScrollBarHeight;
-    int c = margins;
-    int y = p.BorderWidth + p.Margins.Top;
-    int highest = 0;
-    bool columnEmpty = true;
-    ColumnFirst_.assign(1, 0);
-    ColumnWidth_.assign(1, 0);
-    Layout_.assign(static_cast<std::size_t>(Item_.Count()), TMenuItemLayout{});
-    Hot_ = nullptr;
-    HotCommand_ = 0;
-    for (int i = 0; i < Item_.Count(); ++i) {
-      TMenuItem& item = Item_.Items(i);
-      TMenuItemLayout& l = Layout_[static_cast<std::size_t>(i)];
-      l.Flags = MenuItemFlags(item);
-      l.Clickable = Clickable(item);
-      l.Separator = SeparatorOf(item);
-      l.Command = item.Command();
-      l.Column = ColumnCount() - 1;
-      if (!item.Visible()) continue;
-      if (item.Default() && l.Clickable) {
-        Hot_ = &item;
-        HotCommand_ = item.Command();
-      }
-      int w = 0, h = 0;
-      MeasureItem(canvas, item, l, textHeight, w, h);
-      // A column never starts empty, so one item taller than the screen still has a home.
-      if (!columnEmpty && (usableH - barRoom < c + h || item.Break() != mbNone)) {
-        highest = std::max(highest, c);
-        c = margins + h;
-        y = p.BorderWidth + p.Margins.Top;
-        ColumnFirst_.push_back(i);
-        ColumnWidth_.push_back(w);
-      } else {
-        c += h;
-        ColumnWidth_.back() = std::max(ColumnWidth_.back(), w);
-      }
-      columnEmpty = false;
-      l.Column = ColumnCount() - 1;
-      l.Bounds.Top = y;
-      l.Bounds.Bottom = y + h;
-      y += h;
-    }
-    int height = std::max(highest, c) + p.BorderWidth;
-
-    const int extra = (Gutter_ ? p.GutterWidth : p.NoGutterWidth) + (Arrows_ ? p.ArrowWidth : p.NoArrowWidth);
-    for (int& width : ColumnWidth_) width += extra;
-    int total = 2 * p.BorderWidth + p.Margins.Left + p.Margins.Right;
-    for (const int width : ColumnWidth_) total += width;
-    total += p.ColumnGap * (ColumnCount() - 1);
-    if (p.MinWidth > total) {
-      ColumnWidth_.back() += p.MinWidth - total;
-      total = p.MinWidth;
-    }
-    std::vector<int> columnLeft(ColumnWidth_.size());
-    int x = p.BorderWidth + p.Margins.Left;
-    for (std::size_t k = 0; k < ColumnWidth_.size(); ++k) {
-      columnLeft[k] = x;
-      x += ColumnWidth_[k] + p.ColumnGap;
-    }
-    for (int i = 0; i < Item_.Count(); ++i) {
-      TMenuItemLayout& l = Layout_[static_cast<std::size_t>(i)];
-      if (!Item_.Items(i).Visible()) continue;
-      l.Bounds.Left = columnLeft[static_cast<std::size_t>(l.Column)];
-      l.Bounds.Right = l.Bounds.Left + ColumnWidth_[static_cast<std::size_t>(l.Column)];
-    }
+    int height = StackItems(canvas, usableH);
+    const int total = SpreadColumns();
 
     int width = std::min(total, usableW);
     if (options & poSingleColumn)
@@ -331,6 +256,93 @@ void TQuickPopupMenuWindow::Layout(int X, int Y) {
     ScrollBar.SetVisible(bar);
   }
   if (Hot_) ScrollIntoView(*Hot_);
+}
+
+void TQuickPopupMenuWindow::ChooseGutterAndArrows(TQuickPopupOptions PopupOptions) {
+  Gutter_ = !(PopupOptions & poHideGutter);
+  Arrows_ = !(PopupOptions & poHideSubArrows);
+  if (Gutter_ && Arrows_) return;
+  for (int i = 0; i < Item_.Count(); ++i) {
+    const TMenuItem& item = Item_.Items(i);
+    if (!item.Visible()) continue;
+    if (item.Checked() || item.RadioItem()) Gutter_ = true;
+    if (item.Count() > 0) Arrows_ = true;
+  }
+}
+
+int TQuickPopupMenuWindow::StackItems(TCanvas& Canvas, int UsableHeight) {
+  const TQuickMenuProp& p = MenuProp;
+  const int textHeight = Canvas.TextHeight("Wg") + (p.Font.Name() != "Tahoma" ? 1 : 0);
+  const int margins = p.Margins.Top + p.Margins.Bottom;
+  const int barRoom = MenuScrollBarHeight;
+  int c = margins;
+  int y = p.BorderWidth + p.Margins.Top;
+  int highest = 0;
+  bool columnEmpty = true;
+  ColumnFirst_.assign(1, 0);
+  ColumnWidth_.assign(1, 0);
+  Layout_.assign(static_cast<std::size_t>(Item_.Count()), TMenuItemLayout{});
+  Hot_ = nullptr;
+  HotCommand_ = 0;
+  for (int i = 0; i < Item_.Count(); ++i) {
+    TMenuItem& item = Item_.Items(i);
+    TMenuItemLayout& l = Layout_[static_cast<std::size_t>(i)];
+    l.Flags = MenuItemFlags(item);
+    l.Clickable = Clickable(item);
+    l.Separator = SeparatorOf(item);
+    l.Command = item.Command();
+    l.Column = ColumnCount() - 1;
+    if (!item.Visible()) continue;
+    if (item.Default() && l.Clickable) {
+      Hot_ = &item;
+      HotCommand_ = item.Command();
+    }
+    int w = 0, h = 0;
+    MeasureItem(Canvas, item, l, textHeight, w, h);
+    // A column never starts empty, so one item taller than the screen still has a home.
+    if (!columnEmpty && (UsableHeight - barRoom < c + h || item.Break() != mbNone)) {
+      highest = std::max(highest, c);
+      c = margins + h;
+      y = p.BorderWidth + p.Margins.Top;
+      ColumnFirst_.push_back(i);
+      ColumnWidth_.push_back(w);
+    } else {
+      c += h;
+      ColumnWidth_.back() = std::max(ColumnWidth_.back(), w);
+    }
+    columnEmpty = false;
+    l.Column = ColumnCount() - 1;
+    l.Bounds.Top = y;
+    l.Bounds.Bottom = y + h;
+    y += h;
+  }
+  return std::max(highest, c) + p.BorderWidth;
+}
+
+int TQuickPopupMenuWindow::SpreadColumns() {
+  const TQuickMenuProp& p = MenuProp;
+  const int extra = (Gutter_ ? p.GutterWidth : p.NoGutterWidth) + (Arrows_ ? p.ArrowWidth : p.NoArrowWidth);
+  for (int& width : ColumnWidth_) width += extra;
+  int total = 2 * p.BorderWidth + p.Margins.Left + p.Margins.Right;
+  for (const int width : ColumnWidth_) total += width;
+  total += p.ColumnGap * (ColumnCount() - 1);
+  if (p.MinWidth > total) {
+    ColumnWidth_.back() += p.MinWidth - total;
+    total = p.MinWidth;
+  }
+  std::vector<int> columnLeft(ColumnWidth_.size());
+  int x = p.BorderWidth + p.Margins.Left;
+  for (std::size_t k = 0; k < ColumnWidth_.size(); ++k) {
+    columnLeft[k] = x;
+    x += ColumnWidth_[k] + p.ColumnGap;
+  }
+  for (int i = 0; i < Item_.Count(); ++i) {
+    TMenuItemLayout& l = Layout_[static_cast<std::size_t>(i)];
+    if (!Item_.Items(i).Visible()) continue;
+    l.Bounds.Left = columnLeft[static_cast<std::size_t>(l.Column)];
+    l.Bounds.Right = l.Bounds.Left + ColumnWidth_[static_cast<std::size_t>(l.Column)];
+  }
+  return total;
 }
 
 // --- hit tests -----------------------------------------------------------------------------------

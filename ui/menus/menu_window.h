@@ -92,6 +92,12 @@ class TQuickPopupMenuWindow : public TCustomWPForm {
 
  private:
   int IndexOf(const TMenuItem& Item) const;
+  // The steps of `Layout`: whether the items need the mark gutter and the submenu arrows; the items
+  // stacked into columns no taller than UsableHeight, answering the window's height; and the columns
+  // widened and placed side by side, answering the window's full width.
+  void ChooseGutterAndArrows(TQuickPopupOptions PopupOptions);
+  int StackItems(TCanvas& Canvas, int UsableHeight);
+  int SpreadColumns();
   void MeasureItem(TCanvas& Canvas, TMenuItem& Item, const TMenuItemLayout& L, int TextHeight, int& W,
                    int& H);
   void PaintItem(TCanvas& Canvas, TMenuItem& Item, const TMenuItemLayout& L, const TRect& R);

@@ -213,8 +213,8 @@ void MoveMenuItem(TMenuItem& Item, TMenuItem& NewParent, int Index);
 // level), an entry "Default" becomes its submenu's default item, Tag is BaseTag + the string's index.
 // Callback sees every item made for a string. Mode 0 is the only mode.
 void AddMenuItemsFromList(TMenuItem& Parent, const TStringList& List, int Mode,
-                          const std::function<void(TQuickMenuItem& Item)>& Callback, TNotifyEvent OnClick,
-                          int BaseTag);
+                          const std::function<void(TQuickMenuItem& Item)>& Callback,
+                          const TNotifyEvent& OnClick, int BaseTag);
 
 // Installs the skinned buttons' hook so that they pop these menus up with their alignment and tint.
 void InstallQuickMenuButtonHook();

@@ -83,8 +83,8 @@ void MoveMenuItem(TMenuItem& Item, TMenuItem& NewParent, int Index) {
 }
 
 void AddMenuItemsFromList(TMenuItem& Parent, const TStringList& List, int /*Mode*/,
-                          const std::function<void(TQuickMenuItem& Item)>& Callback, TNotifyEvent OnClick,
-                          int BaseTag) {
+                          const std::function<void(TQuickMenuItem& Item)>& Callback,
+                          const TNotifyEvent& OnClick, int BaseTag) {
   const std::string& separator = SubmenuPathSeparator();
   const int start = Parent.Count();
   int insertAt = start;

@@ -84,8 +84,9 @@ void THQWAVScope::DrawPeakWave(TDIB& DIB, int X, double FramesPerPixel, double C
   const int length = Sample_->Length();
   const double spp = FramesPerPixel / 2;  // frames per half pixel
   const TWAVMipMap* level = nullptr;
-  if (std::nearbyint(spp) >= PeakBlockSize * 5 / 4 && PeakBlockSize >= 1)
-    level = Sample_->GetMipMap(PeakBlockSize);
+  // The mip map is used from a quarter beyond its block size, in whole frames.
+  const int peaksFrom = PeakBlockSize * 5 / 4;
+  if (std::nearbyint(spp) >= peaksFrom && PeakBlockSize >= 1) level = Sample_->GetMipMap(PeakBlockSize);
   const TYAxis y(clip, Centre, Scale * FixedOne / PeakFullScale);
   const TPixelSurface surface = DIB.Surface();
 

@@ -94,7 +94,8 @@ void THQWAVScope::BuildBandTable(int Rows, std::span<const float> Positions) {
   BandTable_.clear();
   if (!FFT_ || Rows <= 0) return;
   BandTable_.resize(static_cast<std::size_t>(Rows));
-  const float half = static_cast<float>(FFTLength_ / 2);
+  const int bins = FFTLength_ / 2;
+  const float half = static_cast<float>(bins);
   float previousUpper = 0;
   for (int i = 0; i < Rows; ++i) {
     // A single row spans the whole spectrum rather than dividing by zero.

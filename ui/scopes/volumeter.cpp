@@ -66,7 +66,8 @@ int TWAVVolumeter::LevelToPixels(int Level, bool ClampFull) const {
   if (Max <= 0) return BarLength_;
   const double snaps =
       std::nearbyint(static_cast<double>(Level) * BarLength_ / (static_cast<double>(Snap_) * Max));
-  return static_cast<int>(std::min(snaps, static_cast<double>(BarLength_ / Snap_ + 1))) * Snap_;
+  const int wholeSnaps = BarLength_ / Snap_;
+  return static_cast<int>(std::min(snaps, static_cast<double>(wholeSnaps + 1))) * Snap_;
 }
 
 void TWAVVolumeter::HoldLevel(int Channel, int Level) {

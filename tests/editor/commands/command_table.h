@@ -37,6 +37,7 @@ inline const char* KindName(TSampleKind Kind) {
 
 // The length of the kinds with audio: room for a loop, a region and a marker apart.
 inline constexpr int TableFrames = 4000;
+inline constexpr int QuarterFrame = TableFrames / 4;
 
 // A sample of the kind. The two long kinds carry a loop, a region that overlaps it and a marker
 // after it; the float one also peaks above full scale, as processed audio may.
@@ -215,7 +216,7 @@ class CommandTableTest : public CommandTest {
     if (Kind == TSampleKind::OneFrame)
       Editor.SetSelection(0, Editor.FrameToTime(1));
     else
-      Editor.SetSelection(Editor.FrameToTime(TableFrames / 4), Editor.FrameToTime(TableFrames * 3 / 4));
+      Editor.SetSelection(Editor.FrameToTime(QuarterFrame), Editor.FrameToTime(3 * QuarterFrame));
   }
 
   void SetClipboard(bool WithWAV) {

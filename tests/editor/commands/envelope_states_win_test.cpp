@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../ui/dialogs/dialog_support.h"
@@ -121,7 +122,7 @@ class EnvelopeStates : public CommandTest {
   }
   // Runs Step inside the loop of the file dialog that opens next.
   void InDialog(std::function<void(HWND)> Step) {
-    test::WhenReady(FileDialog, [Step] { Step(FileDialog()); });
+    test::WhenReady(FileDialog, [Step = std::move(Step)] { Step(FileDialog()); });
   }
   // Closes the message box of that text that follows, and records that it came.
   void ThenMessage(const std::string& Text) {

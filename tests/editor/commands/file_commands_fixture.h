@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "command_fixture.h"
@@ -110,7 +111,7 @@ class TUser {
 
   // The file dialog's file-name box gets Name, then OK is pressed.
   static TStep TypeFileName(std::string Name, std::string* Preset = nullptr) {
-    return [Name, Preset](HWND dialog) {
+    return [Name = std::move(Name), Preset](HWND dialog) {
       if (Preset) *Preset = FileNameText(dialog);
       const int box = GetDlgItem(dialog, FileNameCombo) ? FileNameCombo : FileNameEdit;
       SendMessageW(dialog, CDM_SETCONTROLTEXT, box, reinterpret_cast<LPARAM>(Wide(Name).c_str()));
@@ -133,7 +134,7 @@ class TUser {
   // The format chooser (its lists: saved names, format tags, formats): of the tag whose name holds
   // Tag, the last format whose text holds Format (else the first).
   static TStep ChooseFormat(std::wstring Tag, std::wstring Format) {
-    return [Tag, Format](HWND dialog) {
+    return [Tag = std::move(Tag), Format = std::move(Format)](HWND dialog) {
       std::vector<HWND> boxes;
       EnumChildWindows(
           dialog,

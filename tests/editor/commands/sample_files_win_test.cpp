@@ -35,7 +35,7 @@ class SampleFiles : public FileCommandTest {
     take.SetLoop(100, 2000);
     take.AddRegion("Verse", 500, 1500);
     take.AddRegion("Hit", 3000, MarkerEnd);
-    const std::string fileName = Scratch / Name;
+    std::string fileName = Scratch / Name;
     EXPECT_TRUE(SaveWAVFile(take, fileName));
     return fileName;
   }

@@ -59,7 +59,7 @@ class Settings : public CommandTest {
   static std::filesystem::path Scratch() { return std::filesystem::temp_directory_path() / "OrvaneRecent"; }
   static std::string Touch(const std::string& Name) {
     std::filesystem::create_directories(Scratch());
-    const std::string path = (Scratch() / Name).string();
+    std::string path = (Scratch() / Name).string();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file) std::fclose(file);
     return path;

@@ -622,7 +622,8 @@ TEST_F(EnvEditorTest, SheetOfTheWholeFrame) {
   {
     auto values = Sample.WritableValues<std::int16_t>();
     for (std::size_t i = 0; i < values.size(); ++i) {
-      const double t = static_cast<double>(i / 2) / 44100.0;
+      const std::size_t frame = i / 2;
+      const double t = static_cast<double>(frame) / 44100.0;
       values[i] = static_cast<std::int16_t>(20000 * std::sin(2 * 3.14159265 * 3 * t) *
                                             std::sin(2 * 3.14159265 * 220 * t));
     }

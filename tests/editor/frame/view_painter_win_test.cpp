@@ -318,7 +318,8 @@ TEST_F(ViewPaint, AnEnvelopeOverTheAudioDimsTheWaveformUnderIt) {
   const std::uint32_t dimmed = At(x, y);
   for (const int shift : {0, 8, 16}) {
     const int g = static_cast<int>(grid >> shift & 0xFF), d = static_cast<int>(drawn >> shift & 0xFF);
-    EXPECT_NEAR(static_cast<int>(dimmed >> shift & 0xFF), g + (d - g) * 58 / 256, 1);
+    const int expected = g + (d - g) * 58 / 256;
+    EXPECT_NEAR(static_cast<int>(dimmed >> shift & 0xFF), expected, 1);
   }
 }
 

@@ -104,7 +104,7 @@ TEST_F(ReverbDialogTest, AClickRingsOutAsTheShippedRoomPastTheSelection) {
   EXPECT_GT(early, 1e-3f);
   EXPECT_GT(soon, 10 * late) << "the room decays";
   EXPECT_GT(late, 10 * gap) << "and still stands above the silence a second on";
-  EXPECT_NEAR(Sample.Length(), Selected + Delay + RoomFrames, Rate / 20);
+  EXPECT_NEAR(Sample.Length(), Selected + Delay + RoomFrames, Rate / 20.0);
   EXPECT_GT(RMS(Rate, Sample.Length() - 1), 0.0f) << "the tail passes the sample's end";
 
   Editor.Undo();

@@ -4,11 +4,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <numbers>
 
-#include "platform/image/bmp.h"
+#include "../../ui/graphics/sheet_png.h"
 
 namespace orv {
 namespace {
@@ -185,7 +184,7 @@ TEST(ArcMask, ColoursOutsideTheSectorAndAddsWithoutPassing255) {
   EXPECT_EQ(*bytes.Surface().PixelAddr8(20, 9), 200);  // inside the sector, nothing added
 }
 
-// A sheet of every primitive, written beside the other test output for a look at it.
+// A sheet of every primitive, written where ORV_SHEET_DIR names for a look at it.
 TEST(Primitives, Sheet) {
   TPixelImage image = Blank(160, 120);
   const TPixelSurface s = image.Surface();
@@ -204,10 +203,7 @@ TEST(Primitives, Sheet) {
     for (int x = 105; x < 146; ++x) *mask.Surface().PixelAddr8(x, y) = 255;
   }
   ArcMaskAA(s, mask.Surface(), 0x0000FF, 125, 90, 0.5f, 2.5f, 1);
-  const std::vector<std::uint8_t> file =
-      WriteBmpFile(BitmapInfoBytes(160, 120, 24, PixelFormat888(), image.ColorTable), image.Pixels);
-  std::ofstream(testing::TempDir() + "primitives_sheet.bmp", std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  test::WriteSheetPng(s, "primitives.png");
   EXPECT_EQ(s.GetPixel24(40, 40), 0x00FFFFu);
 }
 

@@ -163,7 +163,9 @@ char CursorPixel(HCURSOR Cursor, int X, int Y) {
   GetBitmapBits(info.hbmMask, static_cast<LONG>(bits.size()), bits.data());
   DeleteObject(info.hbmMask);
   if (info.hbmColor) DeleteObject(info.hbmColor);
-  auto bit = [&](int Row) { return (bits[static_cast<std::size_t>(Row * 4 + X / 8)] >> (7 - X % 8)) & 1; };
+  auto bit = [&](int Row) {
+    return (bits[static_cast<std::size_t>(Row) * 4 + static_cast<std::size_t>(X / 8)] >> (7 - X % 8)) & 1;
+  };
   const int andBit = bit(Y);
   const int xorBit = bit(Y + 32);
   if (andBit) return '.';

@@ -62,7 +62,7 @@ class TPainterBitmap {
     header.biHeight = -Height_;
     header.biPlanes = 1;
     header.biBitCount = 32;
-    const auto bytes = static_cast<DWORD>(Width_ * Height_ * 4);
+    const DWORD bytes = static_cast<DWORD>(Width_) * static_cast<DWORD>(Height_) * 4;
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof(file) + sizeof(header);
     file.bfSize = file.bfOffBits + bytes;

@@ -138,7 +138,8 @@ TEST_F(CaptionBarTest, LongCaptionIsCutBeforeTheGapAndCentredVertically) {
   EXPECT_GE(left, CaptionTextLeft);
   EXPECT_LT(right, 300 - 120);
   EXPECT_GT(right, 300 - 120 - 20);  // the ellipsis runs up to the gap
-  EXPECT_NEAR((top + bottom) / 2, 15, 3);
+  const int middle = (top + bottom) / 2;
+  EXPECT_NEAR(middle, 15, 3);
   bar.SetParent(nullptr);
 }
 

@@ -135,7 +135,8 @@ TEST_F(LabelsTest, LabelPaintsItsFaceAndLaysOutVertically) {
   label.SetLayout(tlCenter);
   test::Paint(Form.Handle());
   const auto [ctop, cbottom] = textRows();
-  EXPECT_NEAR((ctop + cbottom) / 2, 40, 4);
+  const int cmiddle = (ctop + cbottom) / 2;
+  EXPECT_NEAR(cmiddle, 40, 4);
   // Transparent: the parent's face shows round the text.
   label.SetOptions(loTransparent);
   label.SetBounds(10, 10, 120, 60);

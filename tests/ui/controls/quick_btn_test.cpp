@@ -306,9 +306,9 @@ TEST_F(QuickBtnTest, BlendEffectMixesTheNormalAndPressedFrames) {
   Btn.FXLevel = FXLevelFull / 2;  // alpha 128
   Btn.PaintNow();
   const std::uint32_t mixed = PixelAt(14, 14);
-  EXPECT_NEAR(int(mixed >> 16), 0xC8 / 2, 1);
-  EXPECT_NEAR(int(mixed >> 8 & 0xFF), 0x64 / 2, 1);
-  EXPECT_NEAR(int(mixed & 0xFF), 0x3C / 2, 1);
+  EXPECT_NEAR(int(mixed >> 16), 0xC8 / 2.0, 1);
+  EXPECT_NEAR(int(mixed >> 8 & 0xFF), 0x64 / 2.0, 1);
+  EXPECT_NEAR(int(mixed & 0xFF), 0x3C / 2.0, 1);
   Btn.FXLevel = FXLevelFull;
   Btn.PaintNow();
   EXPECT_EQ(PixelAt(14, 14), 0xC8643Cu);

@@ -657,6 +657,7 @@ TEST_F(WheelPaintTest, ADigitWheelShowsItsNumberFromTheStripAndBlanksTheNullValu
   Form.Show();
   auto digitsShown = [&] {
     std::vector<int> v;
+    v.reserve(3);
     for (int i = 0; i < 3; ++i) v.push_back(static_cast<int>(PixelOf(w, i * 8 + 4, 6) & 0xFF));
     return v;
   };

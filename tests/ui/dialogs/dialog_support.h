@@ -4,16 +4,17 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../graphics/sheet_png.h"
 #include "platform/forms/application.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/win_text.h"
+#include "ui/graphics/dib.h"
 
 namespace orv::test {
 
@@ -38,7 +39,7 @@ inline void WhenReady(std::function<HWND()> Window, std::function<void()> Step) 
   TTimer* timer = waiting.emplace_back(std::make_unique<TTimer>()).get();
   auto tries = std::make_shared<int>(400);
   timer->SetInterval(10);
-  timer->SetOnTimer([timer, tries, Window, Step](TObject&) {
+  timer->SetOnTimer([timer, tries, Window = std::move(Window), Step = std::move(Step)](TObject&) {
     HWND window = Window();
     if (--*tries > 0 && !(window && IsWindowVisible(window) && IsWindowEnabled(window))) return;
     timer->SetEnabled(false);
@@ -49,32 +50,17 @@ inline void WhenReady(std::function<HWND()> Window, std::function<void()> Step) 
   });
 }
 
-// With ORV_SHEETS set to a folder, the window's picture goes there as Name.bmp.
+// The window's picture as the screen shows it, written as Name.png where ORV_SHEET_DIR names.
 inline void SaveSheet(HWND Window, const std::string& Name) {
-  const char* folder = std::getenv("ORV_SHEETS");
-  if (!folder || !Window) return;
+  if (!SheetFolder() || !Window) return;
   RECT r;
   GetWindowRect(Window, &r);
-  const int width = r.right - r.left, height = r.bottom - r.top;
+  const TDIB shot(r.right - r.left, r.bottom - r.top, 24, false);
   HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFOHEADER info{sizeof(info), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<char> pixels(static_cast<std::size_t>(stride) * height);
-  GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  BitBlt(shot.GetDC(), 0, 0, shot.Width(), shot.Height(), screen, r.left, r.top, SRCCOPY);
   ReleaseDC(nullptr, screen);
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(info) + pixels.size()),
-                        0, 0, sizeof(BITMAPFILEHEADER) + sizeof(info)};
-  std::ofstream out(std::string(folder) + "/" + Name + ".bmp", std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-  out.write(reinterpret_cast<const char*>(&info), sizeof(info));
-  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+  GdiFlush();
+  WriteSheetPng(shot, Name + ".png");
 }
 
 }  // namespace orv::test

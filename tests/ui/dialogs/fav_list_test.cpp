@@ -68,6 +68,7 @@ TEST(FavoriteList, AnOverlongListIsTrimmedByTheNextAddition) {
 
 TEST(FavoriteList, SettingTheListKeepsTheFirstMaxCountAndTheLaterOfTwoEqualEntries) {
   std::vector<std::string> twenty;
+  twenty.reserve(20);
   for (int i = 0; i < 20; ++i) twenty.push_back("C:\\F" + std::to_string(i));
   TFavOpenDialog dialog;
   dialog.SetFavorites(ListOf(twenty));

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "audio/base/hls.h"
 #include "dialog_support.h"
@@ -22,7 +23,7 @@ void OnDialog(std::function<void(TNameEditForm&)> Step) {
         TNameEditForm* form = OpenForm();
         return form && form->HandleAllocated() ? form->Handle() : HWND{};
       },
-      [Step] {
+      [Step = std::move(Step)] {
         if (TNameEditForm* form = OpenForm()) Step(*form);
       });
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_support.h"
@@ -40,7 +41,7 @@ void OnMenu(std::function<void(TQuickPopupMenuWindow&)> Step) {
         TQuickPopupMenuWindow* w = OpenMenuWindow();
         return w && w->HandleAllocated() ? w->Handle() : HWND{};
       },
-      [Step] {
+      [Step = std::move(Step)] {
         if (TQuickPopupMenuWindow* w = OpenMenuWindow()) Step(*w);
       });
 }
@@ -68,7 +69,7 @@ class TOnRenameDialog {
  public:
   explicit TOnRenameDialog(std::function<void(TNameEditForm&)> Step) {
     Timer_.SetInterval(10);
-    Timer_.SetOnTimer([this, Step](TObject&) {
+    Timer_.SetOnTimer([this, Step = std::move(Step)](TObject&) {
       auto* form = dynamic_cast<TNameEditForm*>(Application().ModalForm());
       if (!form || !form->HandleAllocated() || !IsWindowVisible(form->Handle())) return;
       Timer_.SetEnabled(false);

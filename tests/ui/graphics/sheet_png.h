@@ -8,14 +8,16 @@
 #include <string>
 
 #include "../../platform/png/png_writer.h"
-#include "ui/graphics/dib.h"
 
 namespace orv::test {
 
 // The folder that sheets go to, or null when none is asked for.
 inline const char* SheetFolder() { return std::getenv("ORV_SHEET_DIR"); }
 
-inline void WriteSheetPng(const TDIB& Image, const std::string& Name) {
+// Any picture that answers Width, Height and GetPixel24: a bitmap of the interface or a bare pixel
+// surface of the layer below it, which cannot see the bitmaps.
+template <class TImage>
+void WriteSheetPng(const TImage& Image, const std::string& Name) {
   const char* folder = SheetFolder();
   if (!folder) return;
   TPngSpec spec;

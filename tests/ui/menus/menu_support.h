@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/application.h"
@@ -51,7 +52,7 @@ inline bool RunScripted(TQuickPopupMenu& Menu, int X, int Y, std::vector<TStep> 
 
 // A step that is done at once.
 inline TStep Do(std::function<void()> Action) {
-  return [Action] {
+  return [Action = std::move(Action)] {
     Action();
     return true;
   };

@@ -109,7 +109,7 @@ TEST(PopupLoop, SelectByKey) {
     for (const char key : c.Keys) {
       steps.push_back(
           Do([&menu, key] { test::PostKey(menu.Windows(0).Handle(), static_cast<WPARAM>(key)); }));
-      steps.push_back([&] {
+      steps.emplace_back([&] {
         TMenuItem* item = menu.WindowCount() ? menu.Windows(0).HotItem() : nullptr;
         hot.push_back(item && menu.Running() ? item->Caption() : "");
         return true;

@@ -152,8 +152,9 @@ TEST(PeakWave, HugeInfiniteAndInvalidValuesDrawClipped) {
   EXPECT_EQ(LitRows(image, 3 * run).Last, ImageHeight - 11);
   // Within a run the value lies beyond the picture; a value that is no number reads as silence.
   EXPECT_EQ(LitRows(image, run + run / 2).First, -1);
-  EXPECT_NEAR(LitRows(image, 4 * run + run / 2).First, Centre, 1);
-  EXPECT_NEAR(LitRows(image, 4 * run + run / 2).Last, Centre, 1);
+  const int middleOfNoNumber = 4 * run + run / 2;
+  EXPECT_NEAR(LitRows(image, middleOfNoNumber).First, Centre, 1);
+  EXPECT_NEAR(LitRows(image, middleOfNoNumber).Last, Centre, 1);
   for (int x = 0; x < ImageWidth; ++x)
     for (int y = ImageHeight - 10; y < ImageHeight; ++y)
       ASSERT_EQ(image.GetPixel24(x, y), Black) << x << "," << y;

@@ -18,8 +18,10 @@ inline std::unique_ptr<TWAVSample> MakeSample(int Channels, int Frames,
                                               const std::function<float(int, int)>& Value) {
   auto sample = std::make_unique<TWAVSample>(static_cast<std::uint8_t>(Channels), sfFloat32, Frames, true);
   auto values = sample->WritableValues<float>();
-  for (int i = 0; i < Frames; ++i)
-    for (int c = 0; c < Channels; ++c) values[static_cast<std::size_t>(i * Channels + c)] = Value(i, c);
+  for (int i = 0; i < Frames; ++i) {
+    const std::size_t first = static_cast<std::size_t>(i) * static_cast<std::size_t>(Channels);
+    for (int c = 0; c < Channels; ++c) values[first + static_cast<std::size_t>(c)] = Value(i, c);
+  }
   sample->Changed();
   return sample;
 }
