@@ -495,7 +495,7 @@ Expr Parser::Logical(Tok Operator, const Expr& L, const Expr& R) {
 
 Expr Parser::Expression() {
   const DepthGuard depth(*this);
-  const Expr left = SimpleExpression();
+  Expr left = SimpleExpression();  // not const: it is moved out when it stands alone
   if (!IsComparison(Tok_.Kind)) return left;
   const Tok op = Tok_.Kind;
   Advance();
@@ -511,7 +511,7 @@ Expr Parser::ShortCircuit(const Expr& Left, bool IsOr, Expr (Parser::*Operand)()
   const Expr l = Value(Left);
   const int mark = Here();
   if (l.K == Expr::Const) {
-    const Expr r = (this->*Operand)();
+    Expr r = (this->*Operand)();
     if (r.T->Kind != Base::Boolean) Fail(name + " needs two Booleans or two integers");
     if ((l.I != 0) == IsOr) {
       Out_->Instrs.resize(mark), Out_->Lines.resize(mark);
