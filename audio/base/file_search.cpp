@@ -76,7 +76,8 @@ std::string UniqueFileName(const std::string& FileName) {
   }
   for (;;) {
     ++number;
-    std::string candidate = name + '_' + std::to_string(number) + ext;
+    std::string candidate = name + '_';
+    candidate.append(std::to_string(number)).append(ext);
     if (!FileExists(candidate)) return candidate;
   }
 }

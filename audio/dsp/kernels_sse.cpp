@@ -63,7 +63,7 @@ struct SseLane {
     return _mm_add_ps(FrameGains(l, r), _mm_setr_ps(0, 0, stepL, stepR));
   }
   static V FrameStep(float stepL, float stepR) {
-    constexpr float framesPerVector = Width / 2;
+    constexpr int framesPerVector = Width / 2;  // a frame holds two channels
     return FrameGains(framesPerVector * stepL, framesPerVector * stepR);
   }
 };

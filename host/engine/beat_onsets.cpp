@@ -40,6 +40,9 @@ int PowerOfTwoNear(double n, int least) {
   return size;
 }
 
+// Every Step-th frame is analysed; the hop and the window count whole frames of that rate.
+int AveragedRate(int sampleRate, int step) { return sampleRate / step; }
+
 }  // namespace
 
 // The transform of one frame length, with the work buffer it asks for.
@@ -69,8 +72,8 @@ struct TOnsetEnvelope::TSpectrum {
 
 TOnsetEnvelope::TOnsetEnvelope(int sampleRate)
     : Step_(std::max(1, sampleRate / AnalysisRate)),
-      Hop_(std::max(1, static_cast<int>(std::lround(sampleRate / Step_ * HopSeconds)))),
-      Size_(PowerOfTwoNear(sampleRate / Step_ * WindowSeconds, 2 * Hop_)),
+      Hop_(std::max(1, static_cast<int>(std::lround(AveragedRate(sampleRate, Step_) * HopSeconds)))),
+      Size_(PowerOfTwoNear(AveragedRate(sampleRate, Step_) * WindowSeconds, 2 * Hop_)),
       Rate_(static_cast<double>(sampleRate) / Step_ / Hop_),
       Window_(static_cast<std::size_t>(Size_)),
       Frame_(static_cast<std::size_t>(Size_)),
@@ -129,8 +132,8 @@ void TOnsetEnvelope::Analyse(bool acrossJoin) {
   const int bins = Size_ / 2 - 1;
   float rise = 0.0f, weights = 0.0f;
   for (int k = 1; k <= bins; ++k) {
-    const float re = Frame_[static_cast<std::size_t>(2 * k - 1)],
-                im = Frame_[static_cast<std::size_t>(2 * k)];
+    const float re = Frame_[2 * static_cast<std::size_t>(k) - 1],
+                im = Frame_[2 * static_cast<std::size_t>(k)];
     const float level = FastLog2(1.0f + scale * (re * re + im * im));
     float& previous = Previous_[static_cast<std::size_t>(k - 1)];
     const float weight = 1.0f / static_cast<float>(k);

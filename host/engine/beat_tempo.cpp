@@ -86,8 +86,8 @@ double BestTempo(const std::vector<double>& r, double rate, double lowest, doubl
   const auto best = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
   double offset = 0.0;
   if (best > 0 && best + 1 < points) {
-    const double a = score[static_cast<std::size_t>(best - 1)], b = score[static_cast<std::size_t>(best)],
-                 c = score[static_cast<std::size_t>(best + 1)];
+    const auto at = static_cast<std::size_t>(best);
+    const double a = score[at - 1], b = score[at], c = score[at + 1];
     const double curve = a - 2 * b + c;
     if (curve < 0.0) offset = std::clamp(0.5 * (a - c) / curve, -0.5, 0.5);
   }
@@ -118,18 +118,18 @@ std::vector<float> PulseEnvelope(const TOnsetTrack& track) {
   // A short Gaussian.
   const double sigma = std::max(0.5, SmoothingSeconds * track.Rate);
   const int reach = static_cast<int>(std::ceil(3 * sigma));
-  std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
-  for (int k = -reach; k <= reach; ++k)
-    kernel[static_cast<std::size_t>(k + reach)] =
-        static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
+  std::vector<float> kernel(2 * static_cast<std::size_t>(reach) + 1);
+  for (std::size_t tap = 0; tap < kernel.size(); ++tap) {
+    const double k = static_cast<double>(tap) - reach;
+    kernel[tap] = static_cast<float>(std::exp(-0.5 * k * k / (sigma * sigma)));
+  }
   const float total = std::accumulate(kernel.begin(), kernel.end(), 0.0f);
   for (float& k : kernel) k /= total;
   for (int i = 0; i < n; ++i) {
     float sum = 0.0f;
-    for (int k = -reach; k <= reach; ++k) {
-      const int j = i + k;
-      if (j >= 0 && j < n)
-        sum += kernel[static_cast<std::size_t>(k + reach)] * rise[static_cast<std::size_t>(j)];
+    for (int tap = 0; tap <= 2 * reach; ++tap) {
+      const int j = i + tap - reach;
+      if (j >= 0 && j < n) sum += kernel[static_cast<std::size_t>(tap)] * rise[static_cast<std::size_t>(j)];
     }
     out[static_cast<std::size_t>(i)] = sum;
   }

@@ -32,7 +32,7 @@ void TPitchResampler::Configure(int channels, double speed) {
   const double band = BandEdge * std::min(1.0, 1.0 / speed);
   const double half = ZeroCrossings / band;
   halfTaps_ = static_cast<int>(std::ceil(half));
-  table_.assign(static_cast<std::size_t>(halfTaps_ * TableSteps + 2), 0.0f);
+  table_.assign(static_cast<std::size_t>(halfTaps_) * TableSteps + 2, 0.0f);
   const double norm = BesselI0(KaiserBeta);
   for (std::size_t i = 0; i < table_.size(); ++i) {
     const double t = static_cast<double>(i) / TableSteps;
@@ -42,7 +42,7 @@ void TPitchResampler::Configure(int channels, double speed) {
     const double r = t / half;
     table_[i] = static_cast<float>(band * sinc * BesselI0(KaiserBeta * std::sqrt(1 - r * r)) / norm);
   }
-  weights_.assign(static_cast<std::size_t>(2 * halfTaps_), 0.0f);
+  weights_.assign(2 * static_cast<std::size_t>(halfTaps_), 0.0f);
   Reset();
 }
 

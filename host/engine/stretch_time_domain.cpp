@@ -13,6 +13,7 @@ constexpr double AnalysisRate = 5512.5;  // the pitch and the first search step 
 constexpr int CoarseAbove = 24;          // search radii beyond this are first scanned in the block means
 constexpr int MaxSpread = 8;             // frames between the points of the search's parabola, at most
 constexpr int FractionTaps = 8;          // of the fractional delay that reads a grain
+constexpr int FractionReach = FractionTaps / 2;  // its taps on each side of the point read
 
 }  // namespace
 
@@ -31,7 +32,7 @@ void TPitchSyncStretcher::Configure(int channels, double sampleRate, const TTime
   const int longestPeriod = maxLag_ * decimation_;
   maxHop_ = std::max(minHop_ + longestPeriod, unvoicedHop_) + 2;
   maxRadius_ = std::max(longestPeriod / 2 + 2, unvoicedHop_ / 2 + 2);
-  difference_.assign(static_cast<std::size_t>(maxLag_ + 2), 0.0f);
+  difference_.assign(static_cast<std::size_t>(maxLag_) + 2, 0.0f);
   SetRatio(ratio_);
 }
 
@@ -192,9 +193,9 @@ bool TPitchSyncStretcher::NextGrain(TPlanarFifo& out) {
   std::array<float, FractionTaps> taps{};
   double tapSum = 0;
   for (int t = 0; t < FractionTaps; ++t) {
-    const double x = t - (FractionTaps / 2 - 1) - fraction;
+    const double x = t - (FractionReach - 1) - fraction;
     const double sinc = std::abs(x) < 1e-9 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-    const double r = x / (FractionTaps / 2);
+    const double r = x / FractionReach;
     const double w = std::abs(r) < 1 ? std::cos(0.5 * std::numbers::pi * r) : 0.0;
     taps[t] = static_cast<float>(sinc * w * w);
     tapSum += taps[t];
@@ -206,7 +207,7 @@ bool TPitchSyncStretcher::NextGrain(TPlanarFifo& out) {
   acc_.ExtendTo(first + 2 * hop);
   weight_.ExtendTo(first + 2 * hop);
   // The window by a turning phasor: one rotation a frame instead of a cosine a frame.
-  window_.resize(static_cast<std::size_t>(2 * hop));
+  window_.resize(2 * static_cast<std::size_t>(hop));
   const double step = std::numbers::pi / hop, cs = std::cos(step), sn = std::sin(step);
   double re = 1, im = 0;
   for (int n = 0; n < 2 * hop; ++n) {

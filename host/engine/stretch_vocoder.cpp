@@ -189,6 +189,8 @@ void TPhaseVocoder::EnvelopeGains() {
   }
 }
 
+// One frame: analysed where the time map puts it, its phases advanced from the last frame's, laid
+// down at the next hop of the output.
 bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
   const double s = static_cast<double>(frameIndex_ * hop_);
   if (settings_.Transients && static_cast<double>(detector_.DecidedUpTo()) < DetectionNeeded(s)) return false;
@@ -197,40 +199,60 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
   if (centre + half_ > in_.End()) return false;
 
   for (int c = 0; c < channels_; ++c) Analyse(c, centre, spectra_[c].data());
-  // The reference spectrum: the channels' sum.
-  const auto bin = [&](const float* p, int k, float& re, float& im) {
-    if (k == 0) {
-      re = p[0], im = 0;
-    } else if (k == half_) {
-      re = p[size_ - 1], im = 0;
-    } else {
-      re = p[2 * k - 1], im = p[2 * k];
-    }
-  };
+  ReferenceSpectrum();
+  FindPeaks();
+  // After silence there is no phase to go on from: the frame starts afresh. In an attack's span
+  // the bins that rise take the input's phases, while steady partials run on unbroken.
+  const bool fresh = first_ || previousSilent_;
+  const bool attack = !fresh && settings_.Transients && map_.Keeps(centre);
+  TurnPeaks(fresh, attack, fresh ? 0 : PhaseStep(centre));
+  const bool envelope = formantOrder_ > 0 && warp_ != 1.0;
+  if (envelope) EnvelopeGains();
+  TurnBins(envelope);
+  RememberFrame(centre);
+  LayDown(out);
+  in_.DropBefore(centre - size_);
+  return true;
+}
+
+// Bin K of a spectrum in the transform's packed order: the real ends first and last, the complex
+// bins between them.
+void TPhaseVocoder::Bin(const float* spectrum, int k, float& re, float& im) const {
+  if (k == 0) {
+    re = spectrum[0], im = 0;
+  } else if (k == half_) {
+    re = spectrum[size_ - 1], im = 0;
+  } else {
+    re = spectrum[2 * k - 1], im = spectrum[2 * k];
+  }
+}
+
+// The reference spectrum: the channels' sum.
+void TPhaseVocoder::ReferenceSpectrum() {
   for (int k = 0; k < bins_; ++k) {
     float re = 0, im = 0;
     for (int c = 0; c < channels_; ++c) {
       float r, i;
-      bin(spectra_[c].data(), k, r, i);
+      Bin(spectra_[c].data(), k, r, i);
       re += r, im += i;
     }
     refRe_[k] = re, refIm_[k] = im;
     magnitude_[k] = std::sqrt(re * re + im * im);
   }
-  FindPeaks();
+}
 
-  // After silence there is no phase to go on from: the frame starts afresh. In an attack's span
-  // the bins that rise take the input's phases, while steady partials run on unbroken.
-  const bool fresh = first_ || previousSilent_;
-  const bool attack = !fresh && settings_.Transients && map_.Keeps(centre);
+std::int64_t TPhaseVocoder::PhaseStep(std::int64_t centre) {
   std::int64_t step = centre - previousCentre_;
-  if (!fresh && (step > size_ / OverlapFactor || step <= 0)) {
+  if (step > size_ / OverlapFactor || step <= 0) {
     // Far apart frames cannot tell a frequency from its phase: measure a quarter window back.
     step = size_ / OverlapFactor;
     AnalyseSum(centre - step, back_.data());
-    for (int k = 0; k < bins_; ++k) bin(back_.data(), k, prevRe_[k], prevIm_[k]);
+    for (int k = 0; k < bins_; ++k) Bin(back_.data(), k, prevRe_[k], prevIm_[k]);
   }
+  return step;
+}
 
+void TPhaseVocoder::TurnPeaks(bool fresh, bool attack, std::int64_t step) {
   for (const int p : peaks_) {
     if (fresh || (attack && magnitude_[p] > AttackRise * previousMagnitude_[p])) {
       uRe_[p] = 1, uIm_[p] = 0;
@@ -253,9 +275,9 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
     uRe_[p] = static_cast<float>((zr * rr + zi * ri) / m);
     uIm_[p] = static_cast<float>((zi * rr - zr * ri) / m);
   }
-  const bool envelope = formantOrder_ > 0 && warp_ != 1.0;
-  if (envelope) EnvelopeGains();
+}
 
+void TPhaseVocoder::TurnBins(bool envelope) {
   for (int k = 0; k < bins_; ++k) {
     const int p = owner_[k];
     float ur = uRe_[p], ui = uIm_[p];
@@ -281,6 +303,9 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
       }
     }
   }
+}
+
+void TPhaseVocoder::RememberFrame(std::int64_t centre) {
   float loudest = 0;
   for (int k = 0; k < bins_; ++k) {
     prevRe_[k] = refRe_[k], prevIm_[k] = refIm_[k];
@@ -290,8 +315,11 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
   previousSilent_ = loudest <= SilentMagnitude;
   previousCentre_ = centre;
   first_ = false;
+}
 
-  // Lay the frame down centred on S; the accumulator's stream position is the output's plus half.
+void TPhaseVocoder::LayDown(TPlanarFifo& out) {
+  // The frame is centred on its output position; the accumulator's stream position is the output's
+  // plus half.
   const std::int64_t first = frameIndex_ * hop_;
   acc_.ExtendTo(first + size_);
   for (int c = 0; c < channels_; ++c) {
@@ -309,8 +337,6 @@ bool TPhaseVocoder::NextFrame(TPlanarFifo& out) {
     out.Append(planes.data(), ready);
     acc_.DropBefore(final);
   }
-  in_.DropBefore(centre - size_);
-  return true;
 }
 
 }  // namespace orv::engine

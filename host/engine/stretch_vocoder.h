@@ -43,6 +43,18 @@ class TPhaseVocoder {
 
  private:
   bool NextFrame(TPlanarFifo& out);
+  void Bin(const float* spectrum, int k, float& re, float& im) const;
+  void ReferenceSpectrum();
+  // The distance the phases are measured over, with the earlier frame analysed anew when the last
+  // one lies too far away.
+  std::int64_t PhaseStep(std::int64_t centre);
+  // Each peak's turn from its analysis phase to its synthesis phase.
+  void TurnPeaks(bool fresh, bool attack, std::int64_t step);
+  // Every bin turns with the peak it follows, and takes that peak's envelope gain.
+  void TurnBins(bool envelope);
+  void RememberFrame(std::int64_t centre);
+  // Overlap-adds the frame and hands on the output that no later frame touches.
+  void LayDown(TPlanarFifo& out);
   void Analyse(int channel, std::int64_t centre, float* spectrum);
   void AnalyseSum(std::int64_t centre, float* spectrum);
   void FindPeaks();

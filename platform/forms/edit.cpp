@@ -56,14 +56,13 @@ std::string TCustomEdit::GetText() const {
 void TCustomEdit::SetText(std::string_view Value) {
   if (Handle_) {
     if (WindowText(Handle_) == Value) return;
-    TControl::SetText(Value);
-    SetWindowTextW(Handle_, Wide(Value).c_str());
+    TWinControl::SetText(Value);
     // A one-line edit reports the change itself (EN_CHANGE); a memo does not for set texts.
     if (GetWindowLongPtrW(Handle_, GWL_STYLE) & ES_MULTILINE) Change();
     return;
   }
   const bool changed = Value != TWinControl::GetText();
-  TControl::SetText(Value);
+  TWinControl::SetText(Value);
   if (changed) Change();
 }
 
@@ -100,7 +99,7 @@ int TCustomEdit::SelLength() const {
 }
 
 void TCustomEdit::SetSelection(int Start, int Length) {
-  SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(Start), static_cast<LPARAM>(Start + Length));
+  SendMessageW(Handle(), EM_SETSEL, static_cast<WPARAM>(Start), static_cast<LPARAM>(Start) + Length);
 }
 
 void TCustomEdit::SelectAll() { SendMessageW(Handle(), EM_SETSEL, 0, -1); }

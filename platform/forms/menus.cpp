@@ -54,7 +54,7 @@ void TMenuItem::Unlink() {
   auto& siblings = Parent_->Items_;
   for (auto it = siblings.begin(); it != siblings.end(); ++it) {
     if (it->Item != this) continue;
-    it->Owned.release();  // this item is being destroyed already or moves on
+    static_cast<void>(it->Owned.release());  // this item is being destroyed already or moves on
     siblings.erase(it);
     break;
   }

@@ -830,9 +830,20 @@ void TWinControl::WndProc(TMessage& Message) {
     RouteMouse(Message);
     return;
   }
+  if (PaintMessage(Message) || PointerMessage(Message) || KeyMessage(Message) || LayoutMessage(Message) ||
+      ChildMessage(Message))
+    return;
+  DefaultHandler(Message);
+}
+
+// Each of the message groups below returns whether it answered the message; what it does not answer
+// goes on to the system.
+
+// A subclassed system control paints itself.
+bool TWinControl::PaintMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
-      if (SystemWndProc_) break;
+      if (SystemWndProc_) return false;
       if (HDC dc = reinterpret_cast<HDC>(Message.WParam)) {
         PaintHandler(dc);
       } else {
@@ -840,25 +851,31 @@ void TWinControl::WndProc(TMessage& Message) {
         PaintHandler(paint.DC());
       }
       Message.Result = 0;
-      return;
-    case WM_ERASEBKGND:
-      if (SystemWndProc_) break;
-      {
-        RECT r;
-        ::GetClientRect(Handle_, &r);
-        FillRect(reinterpret_cast<HDC>(Message.WParam), &r, Brush_.Handle());
-      }
+      return true;
+    case WM_ERASEBKGND: {
+      if (SystemWndProc_) return false;
+      RECT r;
+      ::GetClientRect(Handle_, &r);
+      FillRect(reinterpret_cast<HDC>(Message.WParam), &r, Brush_.Handle());
       Message.Result = 1;
-      return;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The cursor, the context menu, the wheel, and the mouse leaving or losing its capture.
+bool TWinControl::PointerMessage(TMessage& Message) {
+  switch (Message.Msg) {
     case WM_SETCURSOR:
-      if (RouteSetCursor(Message)) return;
-      break;
+      return RouteSetCursor(Message);
     case WM_CONTEXTMENU:
       RouteContextMenu(Message);
-      return;
+      return true;
     case WM_MOUSEWHEEL:
       RouteWheel(Message);
-      return;
+      return true;
     case WM_MOUSELEAVE:
       TrackingLeave_ = false;
       if (!GetCapture()) {
@@ -868,7 +885,7 @@ void TWinControl::WndProc(TMessage& Message) {
         // The windows below keep the hover up to date themselves.
         if (!under) Application().SetMouseControl(nullptr);
       }
-      return;
+      return true;
     case WM_CAPTURECHANGED: {
       TControl* captured = CaptureControl();
       if (captured && reinterpret_cast<HWND>(Message.LParam) != Handle_ &&
@@ -876,72 +893,90 @@ void TWinControl::WndProc(TMessage& Message) {
         SetCaptureControl(nullptr);
         if (captured != this) captured->Perform(WM_CAPTURECHANGED, Message.WParam, Message.LParam);
       }
-      break;
+      return false;
     }
+    default:
+      return false;
+  }
+}
+
+// Keys, characters and the focus.
+bool TWinControl::KeyMessage(TMessage& Message) {
+  switch (Message.Msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (DoKeyDown(Message)) {
-        DropCharacters(Handle_);
-        Message.Result = 0;
-        return;
-      }
-      break;
+      if (!DoKeyDown(Message)) return false;
+      DropCharacters(Handle_);
+      Message.Result = 0;
+      return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (DoKeyUp(Message)) {
-        Message.Result = 0;
-        return;
-      }
-      break;
+      if (!DoKeyUp(Message)) return false;
+      Message.Result = 0;
+      return true;
     case WM_CHAR:
     case WM_SYSCHAR:
-      if (DoKeyPress(Message)) {
-        Message.Result = 0;
-        return;
-      }
-      break;
+      if (!DoKeyPress(Message)) return false;
+      Message.Result = 0;
+      return true;
     case WM_GETDLGCODE:
-      if (SystemWndProc_) break;
+      if (SystemWndProc_) return false;
       Message.Result = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
-      return;
+      return true;
     case WM_SETFOCUS:
       if (TForm* form = GetParentForm(*this); form && form != this) form->StoreFocus(this);
       DefaultHandler(Message);
       DoEnter();
-      return;
+      return true;
     case WM_KILLFOCUS:
       DefaultHandler(Message);
       DoExit();
-      return;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The window moved or took a new size.
+bool TWinControl::LayoutMessage(TMessage& Message) {
+  switch (Message.Msg) {
     case WM_WINDOWPOSCHANGED: {
       const int oldWidth = Width();
       const int oldHeight = Height();
       WindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(Message.LParam));
       DefaultHandler(Message);  // sends WM_SIZE, which realigns the children
       if (Width() != oldWidth || Height() != oldHeight) Resize();
-      return;
+      return true;
     }
     case WM_SIZE:
       DefaultHandler(Message);
       Realign();
-      return;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Menu commands, and what a child window tells its parent: it goes back to the child to answer.
+bool TWinControl::ChildMessage(TMessage& Message) {
+  const auto reflect = [&](HWND Child) {
+    TWinControl* child = FromHandle(Child);
+    return child && child != this && child->ReflectedMessage(Message);
+  };
+  switch (Message.Msg) {
     case WM_COMMAND:
       if (Message.LParam == 0) {
         if (HIWORD(Message.WParam) == 0)
           if (TMenuItem* item = TMenuItem::FromCommand(LOWORD(Message.WParam))) item->Click();
         Message.Result = 0;
-        return;
+        return true;
       }
-      if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(Message.LParam)); child && child != this)
-        if (child->ReflectedMessage(Message)) return;
-      break;
+      return reflect(reinterpret_cast<HWND>(Message.LParam));
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
-      if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(Message.LParam)); child && child != this)
-        if (child->ReflectedMessage(Message)) return;
-      break;
+      return reflect(reinterpret_cast<HWND>(Message.LParam));
     case WM_DRAWITEM:
     case WM_MEASUREITEM: {
       const UINT id = Message.Msg == WM_DRAWITEM
@@ -949,18 +984,14 @@ void TWinControl::WndProc(TMessage& Message) {
                           : reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam)->CtlID;
       for (TControl* c : Controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c); child && static_cast<UINT>(child->ControlId_) == id)
-          if (child->ReflectedMessage(Message)) return;
-      break;
+          if (child->ReflectedMessage(Message)) return true;
+      return false;
     }
     case WM_NOTIFY:
-      if (TWinControl* child = FromHandle(reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom);
-          child && child != this)
-        if (child->ReflectedMessage(Message)) return;
-      break;
+      return reflect(reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom);
     default:
-      break;
+      return false;
   }
-  DefaultHandler(Message);
 }
 
 }  // namespace orv

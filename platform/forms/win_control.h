@@ -179,6 +179,11 @@ class TWinControl : public TControl {
   bool RouteSetCursor(TMessage& Message);
   bool RouteContextMenu(TMessage& Message);
   void RouteWheel(TMessage& Message);
+  bool PaintMessage(TMessage& Message);
+  bool PointerMessage(TMessage& Message);
+  bool KeyMessage(TMessage& Message);
+  bool LayoutMessage(TMessage& Message);
+  bool ChildMessage(TMessage& Message);
   void WindowPosChanged(const WINDOWPOS& Pos);
   void AlignChildren();
   void CollectTabOrder(std::vector<TWinControl*>& List) const;

@@ -75,7 +75,9 @@ void DecodeRle(std::span<const std::uint8_t> Data, bool Rle4, const TPixelSurfac
       }
       default: {
         const int bytes = Rle4 ? (value + 1) / 2 : value;
-        const std::span<const std::uint8_t> literal = in.Bytes(static_cast<std::size_t>(bytes + (bytes & 1)));
+        // A literal run is padded to a whole word.
+        const std::size_t padded = static_cast<std::size_t>(bytes) + (bytes & 1);
+        const std::span<const std::uint8_t> literal = in.Bytes(padded);
         if (in.Failed()) return;
         const int drawn = std::min<int>(value, out.Room());
         for (int i = 0; i < drawn; ++i) out.Put(Rle4 ? Nibble(literal[i >> 1], i) : literal[i]);

@@ -85,7 +85,6 @@ std::string TokenName(Tok Kind) {
     case Tok::Name:
       return "a name";
     case Tok::Integer:
-      return "a number";
     case Tok::Real:
       return "a number";
     case Tok::String:

@@ -1,7 +1,7 @@
 #include "platform/pascal/machine.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -51,20 +51,167 @@ int ToInteger(const Code& Program, int Pc, T X, const char* What) {
   return static_cast<int>(X);
 }
 
-}  // namespace
+template <class T>
+T Frac(T X) {
+  return X - std::trunc(X);
+}
 
-void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
-             std::span<const TPaxHostVariable> Variables, std::int64_t StepLimit) {
-  std::vector<TPaxValue> values(static_cast<std::size_t>(Program.GlobalValues) + StackValues);
-  std::vector<std::string> strings(static_cast<std::size_t>(Program.GlobalStrings) + StackStrings);
+// Div and mod; MinInt div -1 wraps to MinInt instead of trapping.
+int Divide(const Code& Program, int Pc, int X, int Y) {
+  if (Y == 0) Fail(Program, Pc, "Division by zero");
+  return Y == -1 ? Wrap(0u - U(X)) : X / Y;
+}
+int Remainder(const Code& Program, int Pc, int X, int Y) {
+  if (Y == 0) Fail(Program, Pc, "Division by zero");
+  return Y == -1 ? 0 : X % Y;
+}
+
+// The address of element V[c].I of the array of T at ref V[b], checked against its bounds.
+template <class T>
+void* Element(const Code& Program, int Pc, const Instr& In, const TPaxValue* V) {
+  const ArrayShape& shape = Program.Arrays[In.X];
+  const int index = V[In.C].I;
+  const std::int64_t i = static_cast<std::int64_t>(index) - shape.Low;
+  if (i < 0 || i >= shape.Count)
+    Fail(Program, Pc,
+         "The index " + std::to_string(index) + " lies outside " + std::to_string(shape.Low) + ".." +
+             std::to_string(static_cast<std::int64_t>(shape.Low) + shape.Count - 1));
+  const std::size_t offset = static_cast<std::size_t>(i) * static_cast<std::size_t>(shape.Size);
+  return static_cast<T*>(V[In.B].R) + offset;
+}
+
+std::string& Concat(const Code& Program, int Pc, std::string& To, const std::string& Left,
+                    const std::string& Right) {
+  if (Left.size() + Right.size() > MaxStringLength)
+    Fail(Program, Pc, "A string grew longer than " + std::to_string(MaxStringLength) + " characters");
+  if (&To == &Left)
+    To += Right;
+  else
+    To = Left + Right;
+  return To;
+}
+
+// Every host name the program uses must be bound; a host variable's global slot takes its address.
+void BindHosts(const Code& Program, std::span<const TPaxHostRoutine> Routines,
+               std::span<const TPaxHostVariable> Variables, std::vector<TPaxValue>& Values) {
   for (std::size_t h = 0; h < Program.Hosts.size(); ++h) {
     const HostName& host = Program.Hosts[h];
     const bool bound = host.IsRoutine ? static_cast<bool>(Routines[h]) : Variables[h].Address() != nullptr;
     if (host.Used && !bound)
       throw EPaxRunError("The host " + std::string(host.IsRoutine ? "routine" : "variable") + " '" +
                          host.Name + "' is not bound");
-    if (!host.IsRoutine) values[host.RefSlot].R = Variables[h].Address();
+    if (!host.IsRoutine) Values[host.RefSlot].R = Variables[h].Address();
   }
+}
+
+// A called routine's frame starts with its result and locals cleared; the parameters are set.
+void ClearFrame(const Routine& Callee, TPaxValue* V, std::string* S) {
+  if (Callee.ValueResult) V[0] = TPaxValue();
+  if (Callee.StringResult) S[0].clear();
+  for (int k = Callee.FirstLocal; k < Callee.Values; ++k) V[k] = TPaxValue();
+  for (int k = Callee.FirstLocalString; k < Callee.Strings; ++k) S[k].clear();
+}
+
+}  // namespace
+
+// What each instruction that neither jumps nor calls a routine of the script does, one a row. The
+// operands a, b and c are those of the instruction `in`, which lies at `at`; V and S are the current
+// frame's rows, G and GS the main block's; charge() counts the steps that a string costs.
+#define ORV_PAX_STEPS(Row)                                                                                   \
+  /* Moves and constants. */                                                                                 \
+  Row(MovV, V[a] = V[b]) Row(MovS, charge(S[a] = S[b])) Row(LoadI, V[a].I = b)                               \
+      Row(LoadF, V[a].F = std::bit_cast<float>(b))                                                           \
+          Row(LoadD, V[a].D = static_cast<double>(Program.Reals[b])) Row(LoadX, V[a].X = Program.Reals[b])   \
+              Row(LoadS, S[a] = Program.Strings[b]) Row(LoadNil, V[a].P = TPaxPointer())                     \
+                  Row(GetG, V[a] = G[b]) /* References. */                                                   \
+      Row(AddrL, V[a].R = &V[b]) Row(AddrLS, V[a].R = &S[b]) Row(AddrG, V[a].R = &G[b])                      \
+          Row(AddrGS, V[a].R = &GS[b]) Row(AddrElemV, V[a].R = Element<TPaxValue>(Program, at, in, V))       \
+              Row(AddrElemS, V[a].R = Element<std::string>(Program, at, in, V))                              \
+                  Row(LoadRefI, V[a].I = *static_cast<const int*>(V[b].R)) Row(                              \
+                      LoadRefF, V[a].F = *static_cast<const float*>(V[b].R))                                 \
+                      Row(LoadRefD, V[a].D = *static_cast<const double*>(V[b].R)) Row(                       \
+                          LoadRefX, V[a].X = *static_cast<const long double*>(V[b].R))                       \
+                          Row(LoadRefP, V[a].P = *static_cast<const TPaxPointer*>(V[b].R)) Row(              \
+                              LoadRefS, charge(S[a] = *static_cast<const std::string*>(V[b].R)))             \
+                              Row(StoreRefI, *static_cast<int*>(V[a].R) = V[b].I) Row(                       \
+                                  StoreRefF, *static_cast<float*>(V[a].R) = V[b].F)                          \
+                                  Row(StoreRefD, *static_cast<double*>(V[a].R) = V[b].D) Row(                \
+                                      StoreRefX, *static_cast<long double*>(V[a].R) = V[b].X)                \
+                                      Row(StoreRefP, *static_cast<TPaxPointer*>(V[a].R) = V[b].P) Row(       \
+                                          StoreRefS,                                                         \
+                                          charge(*static_cast<std::string*>(V[a].R) =                        \
+                                                     S[b])) /* Integer arithmetic, wrapping at 32 bits. */   \
+      Row(AddI, V[a].I = Wrap(U(V[b].I) + U(V[c].I))) Row(SubI, V[a].I = Wrap(U(V[b].I) - U(V[c].I))) Row(   \
+          MulI, V[a].I = Wrap(U(V[b].I) * U(V[c].I)))                                                        \
+          Row(DivI, V[a].I = Divide(Program, at, V[b].I, V[c].I)) Row(                                       \
+              ModI, V[a].I = Remainder(Program, at, V[b].I, V[c].I)) Row(AndI, V[a].I = V[b].I & V[c].I)     \
+              Row(OrI, V[a].I = V[b].I | V[c].I) Row(XorI, V[a].I = V[b].I ^ V[c].I) Row(                    \
+                  ShlI, V[a].I = Wrap(U(V[b].I) << (U(V[c].I) & 31)))                                        \
+                  Row(ShrI, V[a].I = Wrap(U(V[b].I) >> (U(V[c].I) & 31))) Row(                               \
+                      AddIK, V[a].I = Wrap(U(V[b].I) + U(c))) Row(ModIK, V[a].I = c == -1 ? 0 : V[b].I % c)  \
+                      Row(NegI, V[a].I = Wrap(0u - U(V[b].I))) Row(NotI, V[a].I = ~V[b].I)                   \
+                          Row(NotB, V[a].I = V[b].I ? 0 : 1)                                                 \
+                              Row(AbsI, V[a].I = V[b].I < 0 ? Wrap(0u - U(V[b].I)) : V[b].I)                 \
+                                  Row(SqrI, V[a].I = Wrap(U(V[b].I) * U(V[b].I)))                            \
+                                      Row(OddI, V[a].I = V[b].I &                                            \
+                                                         1) /* Floating-point arithmetic in each width. */   \
+      Row(AddF, V[a].F = V[b].F + V[c].F) Row(SubF, V[a].F = V[b].F - V[c].F)                                \
+          Row(MulF, V[a].F = V[b].F * V[c].F) Row(DivF, V[a].F = V[b].F / V[c].F)                            \
+              Row(AddD, V[a].D = V[b].D + V[c].D) Row(SubD, V[a].D = V[b].D - V[c].D)                        \
+                  Row(MulD, V[a].D = V[b].D * V[c].D) Row(DivD, V[a].D = V[b].D / V[c].D)                    \
+                      Row(AddX, V[a].X = V[b].X + V[c].X) Row(SubX, V[a].X = V[b].X - V[c].X)                \
+                          Row(MulX, V[a].X = V[b].X * V[c].X) Row(DivX, V[a].X = V[b].X / V[c].X)            \
+                              Row(NegF, V[a].F = -V[b].F) Row(NegD, V[a].D = -V[b].D)                        \
+                                  Row(NegX, V[a].X = -V[b].X) Row(AbsF, V[a].F = std::fabs(V[b].F))          \
+                                      Row(AbsD, V[a].D = std::fabs(V[b].D))                                  \
+                                          Row(AbsX, V[a].X = std::fabs(V[b].X)) /* Conversions. */           \
+      Row(I2F, V[a].F = static_cast<float>(V[b].I)) Row(I2D, V[a].D = V[b].I) Row(I2X, V[a].X = V[b].I)      \
+          Row(F2D, V[a].D = V[b].F) Row(F2X, V[a].X = V[b].F) Row(D2F, V[a].F = static_cast<float>(V[b].D))  \
+              Row(D2X, V[a].X = V[b].D) Row(X2F, V[a].F = static_cast<float>(V[b].X))                        \
+                  Row(X2D, V[a].D = static_cast<double>(V[b].X)) /* Comparisons. */                          \
+      Row(EqI, V[a].I = V[b].I == V[c].I) Row(NeI, V[a].I = V[b].I != V[c].I)                                \
+          Row(LtI, V[a].I = V[b].I < V[c].I) Row(LeI, V[a].I = V[b].I <= V[c].I)                             \
+              Row(GtI, V[a].I = V[b].I > V[c].I) Row(GeI, V[a].I = V[b].I >= V[c].I)                         \
+                  Row(EqIK, V[a].I = V[b].I == c) Row(EqF, V[a].I = V[b].F == V[c].F)                        \
+                      Row(NeF, V[a].I = V[b].F != V[c].F) Row(LtF, V[a].I = V[b].F < V[c].F) Row(            \
+                          LeF, V[a].I = V[b].F <= V[c].F) Row(GtF, V[a].I = V[b].F > V[c].F)                 \
+                          Row(GeF, V[a].I = V[b].F >= V[c].F) Row(EqD, V[a].I = V[b].D == V[c].D) Row(       \
+                              NeD, V[a].I = V[b].D != V[c].D) Row(LtD, V[a].I = V[b].D < V[c].D)             \
+                              Row(LeD, V[a].I = V[b].D <= V[c].D) Row(GtD, V[a].I = V[b].D > V[c].D) Row(    \
+                                  GeD, V[a].I = V[b].D >= V[c].D) Row(EqX, V[a].I = V[b].X == V[c].X)        \
+                                  Row(NeX, V[a].I = V[b].X != V[c].X) Row(LtX, V[a].I = V[b].X < V[c].X)     \
+                                      Row(LeX, V[a].I = V[b].X <= V[c].X) Row(GtX, V[a].I = V[b].X > V[c].X) \
+                                          Row(GeX, V[a].I = V[b].X >= V[c].X) Row(                           \
+                                              EqS, V[a].I = S[b] == S[c]) Row(NeS, V[a].I = S[b] != S[c])    \
+                                              Row(LtS, V[a].I = S[b] < S[c]) Row(LeS, V[a].I = S[b] <= S[c]) \
+                                                  Row(GtS, V[a].I = S[b] > S[c]) Row(GeS,                    \
+                                                                                     V[a].I = S[b] >= S[c])  \
+                                                      Row(EqP, V[a].I = V[b].P == V[c].P) Row(               \
+                                                          NeP, V[a].I = !(V[b].P ==                          \
+                                                                          V[c].P)) /* Standard functions. */ \
+      Row(SqrtX, V[a].X = std::sqrt(V[b].X)) Row(SinX, V[a].X = std::sin(V[b].X)) Row(                       \
+          CosX, V[a].X = std::cos(V[b].X)) Row(ArcTanX, V[a].X = std::atan(V[b].X))                          \
+          Row(ExpX, V[a].X = std::exp(V[b].X)) Row(LnX, V[a].X = std::log(V[b].X)) Row(                      \
+              FracX, V[a].X = Frac(V[b].X)) Row(IntX, V[a].X = std::trunc(V[b].X))                           \
+              Row(SqrtD, V[a].D = std::sqrt(V[b].D)) Row(SinD, V[a].D = std::sin(V[b].D)) Row(               \
+                  CosD, V[a].D = std::cos(V[b].D)) Row(ArcTanD, V[a].D = std::atan(V[b].D))                  \
+                  Row(ExpD, V[a].D = std::exp(V[b].D)) Row(LnD, V[a].D = std::log(V[b].D)) Row(              \
+                      FracD, V[a].D = Frac(V[b].D)) Row(IntD, V[a].D = std::trunc(V[b].D))                   \
+                      Row(RoundX, V[a].I = ToInteger(Program, at, std::nearbyint(V[b].X), "Round"))          \
+                          Row(TruncX, V[a].I = ToInteger(Program, at, std::trunc(V[b].X), "Trunc"))          \
+                              Row(RoundD, V[a].I = ToInteger(Program, at, std::nearbyint(V[b].D), "Round"))  \
+                                  Row(TruncD, V[a].I = ToInteger(Program, at, std::trunc(V[b].D), "Trunc"))  \
+                                      Row(RandomI, V[a].I = random.Below(V[b].I))                            \
+                                          Row(RandomD, V[a].D = random.Next())                               \
+                                              Row(LengthS, V[a].I = static_cast<int>(S[b].size())) Row(      \
+                                                  ConcatS, charge(Concat(Program, at, S[a], S[b], S[c])))    \
+                                                  Row(CallHost, Routines[a].Invoke()(V + b, S + c))
+
+void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
+             std::span<const TPaxHostVariable> Variables, std::int64_t StepLimit) {
+  std::vector<TPaxValue> values(static_cast<std::size_t>(Program.GlobalValues) + StackValues);
+  std::vector<std::string> strings(static_cast<std::size_t>(Program.GlobalStrings) + StackStrings);
+  BindHosts(Program, Routines, Variables, values);
   std::vector<Return> returns;
   returns.reserve(MaxCallDepth);
   TPaxValue* const G = values.data();
@@ -88,428 +235,16 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
 
   for (;;) {
     const Instr& in = code[pc++];
-    const int a = in.A, b = in.B, c = in.C;
+    const int at = pc - 1, a = in.A, b = in.B, c = in.C;
     switch (in.Code) {
-      case Op::MovV:
-        V[a] = V[b];
-        break;
-      case Op::MovS:
-        S[a] = S[b];
-        charge(S[a]);
-        break;
-      case Op::LoadI:
-        V[a].I = b;
-        break;
-      case Op::LoadF: {
-        float f;
-        std::memcpy(&f, &b, sizeof f);
-        V[a].F = f;
-        break;
-      }
-      case Op::LoadD:
-        V[a].D = static_cast<double>(Program.Reals[b]);
-        break;
-      case Op::LoadX:
-        V[a].X = Program.Reals[b];
-        break;
-      case Op::LoadS:
-        S[a] = Program.Strings[b];
-        break;
-      case Op::LoadNil:
-        V[a].P = TPaxPointer();
-        break;
-      case Op::GetG:
-        V[a] = G[b];
-        break;
-      case Op::AddrL:
-        V[a].R = &V[b];
-        break;
-      case Op::AddrLS:
-        V[a].R = &S[b];
-        break;
-      case Op::AddrG:
-        V[a].R = &G[b];
-        break;
-      case Op::AddrGS:
-        V[a].R = &GS[b];
-        break;
-      case Op::AddrElemV:
-      case Op::AddrElemS: {
-        const ArrayShape& shape = Program.Arrays[in.X];
-        const std::int64_t i = static_cast<std::int64_t>(V[c].I) - shape.Low;
-        if (i < 0 || i >= shape.Count)
-          Fail(Program, pc - 1,
-               "The index " + std::to_string(V[c].I) + " lies outside " + std::to_string(shape.Low) + ".." +
-                   std::to_string(static_cast<std::int64_t>(shape.Low) + shape.Count - 1));
-        const std::size_t offset = static_cast<std::size_t>(i) * static_cast<std::size_t>(shape.Size);
-        if (in.Code == Op::AddrElemV)
-          V[a].R = static_cast<TPaxValue*>(V[b].R) + offset;
-        else
-          V[a].R = static_cast<std::string*>(V[b].R) + offset;
-        break;
-      }
-      case Op::LoadRefI:
-        V[a].I = *static_cast<const int*>(V[b].R);
-        break;
-      case Op::LoadRefF:
-        V[a].F = *static_cast<const float*>(V[b].R);
-        break;
-      case Op::LoadRefD:
-        V[a].D = *static_cast<const double*>(V[b].R);
-        break;
-      case Op::LoadRefX:
-        V[a].X = *static_cast<const long double*>(V[b].R);
-        break;
-      case Op::LoadRefP:
-        V[a].P = *static_cast<const TPaxPointer*>(V[b].R);
-        break;
-      case Op::LoadRefS:
-        S[a] = *static_cast<const std::string*>(V[b].R);
-        charge(S[a]);
-        break;
-      case Op::StoreRefI:
-        *static_cast<int*>(V[a].R) = V[b].I;
-        break;
-      case Op::StoreRefF:
-        *static_cast<float*>(V[a].R) = V[b].F;
-        break;
-      case Op::StoreRefD:
-        *static_cast<double*>(V[a].R) = V[b].D;
-        break;
-      case Op::StoreRefX:
-        *static_cast<long double*>(V[a].R) = V[b].X;
-        break;
-      case Op::StoreRefP:
-        *static_cast<TPaxPointer*>(V[a].R) = V[b].P;
-        break;
-      case Op::StoreRefS:
-        *static_cast<std::string*>(V[a].R) = S[b];
-        charge(S[b]);
-        break;
+#define ORV_PAX_STEP(Name, ...) \
+  case Op::Name:                \
+    __VA_ARGS__;                \
+    break;
+      ORV_PAX_STEPS(ORV_PAX_STEP)
+#undef ORV_PAX_STEP
 
-      case Op::AddI:
-        V[a].I = Wrap(U(V[b].I) + U(V[c].I));
-        break;
-      case Op::SubI:
-        V[a].I = Wrap(U(V[b].I) - U(V[c].I));
-        break;
-      case Op::MulI:
-        V[a].I = Wrap(U(V[b].I) * U(V[c].I));
-        break;
-      case Op::DivI:
-      case Op::ModI: {
-        const int x = V[b].I, y = V[c].I;
-        if (y == 0) Fail(Program, pc - 1, "Division by zero");
-        // MinInt div -1 wraps to MinInt instead of trapping.
-        if (y == -1)
-          V[a].I = in.Code == Op::DivI ? Wrap(0u - U(x)) : 0;
-        else
-          V[a].I = in.Code == Op::DivI ? x / y : x % y;
-        break;
-      }
-      case Op::AndI:
-        V[a].I = V[b].I & V[c].I;
-        break;
-      case Op::OrI:
-        V[a].I = V[b].I | V[c].I;
-        break;
-      case Op::XorI:
-        V[a].I = V[b].I ^ V[c].I;
-        break;
-      case Op::ShlI:
-        V[a].I = Wrap(U(V[b].I) << (U(V[c].I) & 31));
-        break;
-      case Op::ShrI:
-        V[a].I = Wrap(U(V[b].I) >> (U(V[c].I) & 31));
-        break;
-      case Op::AddIK:
-        V[a].I = Wrap(U(V[b].I) + U(c));
-        break;
-      case Op::ModIK:
-        V[a].I = c == -1 ? 0 : V[b].I % c;
-        break;
-      case Op::NegI:
-        V[a].I = Wrap(0u - U(V[b].I));
-        break;
-      case Op::NotI:
-        V[a].I = ~V[b].I;
-        break;
-      case Op::NotB:
-        V[a].I = V[b].I ? 0 : 1;
-        break;
-      case Op::AbsI:
-        V[a].I = V[b].I < 0 ? Wrap(0u - U(V[b].I)) : V[b].I;
-        break;
-      case Op::SqrI:
-        V[a].I = Wrap(U(V[b].I) * U(V[b].I));
-        break;
-      case Op::OddI:
-        V[a].I = V[b].I & 1;
-        break;
-
-      case Op::AddF:
-        V[a].F = V[b].F + V[c].F;
-        break;
-      case Op::SubF:
-        V[a].F = V[b].F - V[c].F;
-        break;
-      case Op::MulF:
-        V[a].F = V[b].F * V[c].F;
-        break;
-      case Op::DivF:
-        V[a].F = V[b].F / V[c].F;
-        break;
-      case Op::AddD:
-        V[a].D = V[b].D + V[c].D;
-        break;
-      case Op::SubD:
-        V[a].D = V[b].D - V[c].D;
-        break;
-      case Op::MulD:
-        V[a].D = V[b].D * V[c].D;
-        break;
-      case Op::DivD:
-        V[a].D = V[b].D / V[c].D;
-        break;
-      case Op::AddX:
-        V[a].X = V[b].X + V[c].X;
-        break;
-      case Op::SubX:
-        V[a].X = V[b].X - V[c].X;
-        break;
-      case Op::MulX:
-        V[a].X = V[b].X * V[c].X;
-        break;
-      case Op::DivX:
-        V[a].X = V[b].X / V[c].X;
-        break;
-      case Op::NegF:
-        V[a].F = -V[b].F;
-        break;
-      case Op::NegD:
-        V[a].D = -V[b].D;
-        break;
-      case Op::NegX:
-        V[a].X = -V[b].X;
-        break;
-      case Op::AbsF:
-        V[a].F = std::fabs(V[b].F);
-        break;
-      case Op::AbsD:
-        V[a].D = std::fabs(V[b].D);
-        break;
-      case Op::AbsX:
-        V[a].X = std::fabs(V[b].X);
-        break;
-
-      case Op::I2F:
-        V[a].F = static_cast<float>(V[b].I);
-        break;
-      case Op::I2D:
-        V[a].D = V[b].I;
-        break;
-      case Op::I2X:
-        V[a].X = V[b].I;
-        break;
-      case Op::F2D:
-        V[a].D = V[b].F;
-        break;
-      case Op::F2X:
-        V[a].X = V[b].F;
-        break;
-      case Op::D2F:
-        V[a].F = static_cast<float>(V[b].D);
-        break;
-      case Op::D2X:
-        V[a].X = V[b].D;
-        break;
-      case Op::X2F:
-        V[a].F = static_cast<float>(V[b].X);
-        break;
-      case Op::X2D:
-        V[a].D = static_cast<double>(V[b].X);
-        break;
-
-      case Op::EqI:
-        V[a].I = V[b].I == V[c].I;
-        break;
-      case Op::NeI:
-        V[a].I = V[b].I != V[c].I;
-        break;
-      case Op::LtI:
-        V[a].I = V[b].I < V[c].I;
-        break;
-      case Op::LeI:
-        V[a].I = V[b].I <= V[c].I;
-        break;
-      case Op::GtI:
-        V[a].I = V[b].I > V[c].I;
-        break;
-      case Op::GeI:
-        V[a].I = V[b].I >= V[c].I;
-        break;
-      case Op::EqIK:
-        V[a].I = V[b].I == c;
-        break;
-      case Op::EqF:
-        V[a].I = V[b].F == V[c].F;
-        break;
-      case Op::NeF:
-        V[a].I = V[b].F != V[c].F;
-        break;
-      case Op::LtF:
-        V[a].I = V[b].F < V[c].F;
-        break;
-      case Op::LeF:
-        V[a].I = V[b].F <= V[c].F;
-        break;
-      case Op::GtF:
-        V[a].I = V[b].F > V[c].F;
-        break;
-      case Op::GeF:
-        V[a].I = V[b].F >= V[c].F;
-        break;
-      case Op::EqD:
-        V[a].I = V[b].D == V[c].D;
-        break;
-      case Op::NeD:
-        V[a].I = V[b].D != V[c].D;
-        break;
-      case Op::LtD:
-        V[a].I = V[b].D < V[c].D;
-        break;
-      case Op::LeD:
-        V[a].I = V[b].D <= V[c].D;
-        break;
-      case Op::GtD:
-        V[a].I = V[b].D > V[c].D;
-        break;
-      case Op::GeD:
-        V[a].I = V[b].D >= V[c].D;
-        break;
-      case Op::EqX:
-        V[a].I = V[b].X == V[c].X;
-        break;
-      case Op::NeX:
-        V[a].I = V[b].X != V[c].X;
-        break;
-      case Op::LtX:
-        V[a].I = V[b].X < V[c].X;
-        break;
-      case Op::LeX:
-        V[a].I = V[b].X <= V[c].X;
-        break;
-      case Op::GtX:
-        V[a].I = V[b].X > V[c].X;
-        break;
-      case Op::GeX:
-        V[a].I = V[b].X >= V[c].X;
-        break;
-      case Op::EqS:
-        V[a].I = S[b] == S[c];
-        break;
-      case Op::NeS:
-        V[a].I = S[b] != S[c];
-        break;
-      case Op::LtS:
-        V[a].I = S[b] < S[c];
-        break;
-      case Op::LeS:
-        V[a].I = S[b] <= S[c];
-        break;
-      case Op::GtS:
-        V[a].I = S[b] > S[c];
-        break;
-      case Op::GeS:
-        V[a].I = S[b] >= S[c];
-        break;
-      case Op::EqP:
-        V[a].I = V[b].P == V[c].P;
-        break;
-      case Op::NeP:
-        V[a].I = !(V[b].P == V[c].P);
-        break;
-
-      case Op::SqrtX:
-        V[a].X = std::sqrt(V[b].X);
-        break;
-      case Op::SinX:
-        V[a].X = std::sin(V[b].X);
-        break;
-      case Op::CosX:
-        V[a].X = std::cos(V[b].X);
-        break;
-      case Op::ArcTanX:
-        V[a].X = std::atan(V[b].X);
-        break;
-      case Op::ExpX:
-        V[a].X = std::exp(V[b].X);
-        break;
-      case Op::LnX:
-        V[a].X = std::log(V[b].X);
-        break;
-      case Op::FracX:
-        V[a].X = V[b].X - std::trunc(V[b].X);
-        break;
-      case Op::IntX:
-        V[a].X = std::trunc(V[b].X);
-        break;
-      case Op::SqrtD:
-        V[a].D = std::sqrt(V[b].D);
-        break;
-      case Op::SinD:
-        V[a].D = std::sin(V[b].D);
-        break;
-      case Op::CosD:
-        V[a].D = std::cos(V[b].D);
-        break;
-      case Op::ArcTanD:
-        V[a].D = std::atan(V[b].D);
-        break;
-      case Op::ExpD:
-        V[a].D = std::exp(V[b].D);
-        break;
-      case Op::LnD:
-        V[a].D = std::log(V[b].D);
-        break;
-      case Op::FracD:
-        V[a].D = V[b].D - std::trunc(V[b].D);
-        break;
-      case Op::IntD:
-        V[a].D = std::trunc(V[b].D);
-        break;
-      case Op::RoundX:
-        V[a].I = ToInteger(Program, pc - 1, std::nearbyint(V[b].X), "Round");
-        break;
-      case Op::TruncX:
-        V[a].I = ToInteger(Program, pc - 1, std::trunc(V[b].X), "Trunc");
-        break;
-      case Op::RoundD:
-        V[a].I = ToInteger(Program, pc - 1, std::nearbyint(V[b].D), "Round");
-        break;
-      case Op::TruncD:
-        V[a].I = ToInteger(Program, pc - 1, std::trunc(V[b].D), "Trunc");
-        break;
-      case Op::RandomI:
-        V[a].I = random.Below(V[b].I);
-        break;
-      case Op::RandomD:
-        V[a].D = random.Next();
-        break;
-      case Op::LengthS:
-        V[a].I = static_cast<int>(S[b].size());
-        break;
-      case Op::ConcatS:
-        if (S[b].size() + S[c].size() > MaxStringLength)
-          Fail(Program, pc - 1,
-               "A string grew longer than " + std::to_string(MaxStringLength) + " characters");
-        if (a == b)
-          S[a] += S[c];
-        else
-          S[a] = S[b] + S[c];
-        charge(S[a]);
-        break;
-
+      // A jump back costs a step, so that a limit ends every loop.
       case Op::Jmp:
         if (a < pc) step();
         pc = a;
@@ -542,34 +277,26 @@ void Execute(const Code& Program, std::span<const TPaxHostRoutine> Routines,
         }
         break;
       case Op::Call: {
-        const Routine& r = Program.Routines[a];
-        TPaxValue* const v = V + b;
-        std::string* const s = S + c;
-        if (returns.size() >= MaxCallDepth || v + r.Values > VEnd || s + r.Strings > SEnd)
-          Fail(Program, pc - 1, "Recursion too deep in '" + r.Name + "'");
+        const Routine& callee = Program.Routines[a];
+        if (returns.size() >= MaxCallDepth || V + b + callee.Values > VEnd || S + c + callee.Strings > SEnd)
+          Fail(Program, at, "Recursion too deep in '" + callee.Name + "'");
         step();
-        if (r.ValueResult) v[0] = TPaxValue();
-        if (r.StringResult) s[0].clear();
-        for (int k = r.FirstLocal; k < r.Values; ++k) v[k] = TPaxValue();
-        for (int k = r.FirstLocalString; k < r.Strings; ++k) s[k].clear();
         returns.push_back({pc, V, S});
-        V = v, S = s;
-        pc = r.Entry;
+        V += b, S += c;
+        ClearFrame(callee, V, S);
+        pc = callee.Entry;
         break;
       }
-      case Op::CallHost:
-        Routines[a].Invoke()(V + b, S + c);
-        break;
-      case Op::Ret: {
-        const Return r = returns.back();
+      case Op::Ret:
+        pc = returns.back().Pc, V = returns.back().V, S = returns.back().S;
         returns.pop_back();
-        pc = r.Pc, V = r.V, S = r.S;
         break;
-      }
       case Op::End:
         return;
     }
   }
 }
+
+#undef ORV_PAX_STEPS
 
 }  // namespace orv::pax

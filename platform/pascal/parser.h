@@ -112,6 +112,10 @@ class Parser {
   Expr Designator(const Symbol& Sym, bool ForWriting);
   Expr Call(const Symbol& Sym);
   Expr Builtin(int Which);
+  Expr RandomCall();
+  Expr LengthCall(const Expr& X);
+  Expr AbsOrSqrCall(bool IsAbs, const Expr& X);
+  Expr RealCall(int Which, const Expr& X);
   std::vector<Expr> Arguments(int Min, int Max);
   void PassArguments(const RoutineInfo& Info, int VBase, int SBase, const std::string& Name);
 
@@ -128,6 +132,11 @@ class Parser {
   void Store(const Expr& Target, const Expr& Value);
   void StoreInto(int Slot, bool Strings, const Expr& Value);
   Expr Binary(Tok Op, const Expr& L, const Expr& R);
+  Expr Comparison(Tok Operator, const Expr& L, const Expr& R);
+  Expr Arithmetic(Tok Operator, const Expr& L, const Expr& R);
+  Expr IntegerOperator(Tok Operator, const Expr& L, const Expr& R);
+  Expr Logical(Tok Operator, const Expr& L, const Expr& R);
+  Expr EmitBinary(Op Code, const Type* ResultType, const Expr& A, const Expr& B);  // into a new temporary
   Expr Unary(Tok Op, const Expr& E);
   Expr Address(const Expr& Target);  // a slot holding the address of a variable
   const Type* Arith(const Expr& L, const Expr& R) const;
@@ -150,6 +159,12 @@ class Parser {
   struct Loop {
     std::vector<int> Breaks, Continues;
   };
+
+  // --- routines
+  std::vector<std::pair<std::string, Symbol>> ParameterList();
+  // A routine's frame with its result and parameters declared in the scope just opened.
+  Frame RoutineFrame(int Index, const Type* Result, std::vector<std::pair<std::string, Symbol>>& Params);
+  void RoutineBody(int Index);
 
   Lexer Lex_;
   Token Tok_;

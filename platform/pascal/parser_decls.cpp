@@ -361,9 +361,30 @@ void Parser::RoutineDecl(bool IsFunction) {
   RoutineInfos_.emplace_back();
 
   Scopes_.emplace_back();
-  Frame frame;
-  frame.Main = false;
+  std::vector<std::pair<std::string, Symbol>> params = ParameterList();
+  const Type* result = nullptr;
+  if (IsFunction) {
+    Expect(Tok::Colon);
+    result = TypeRule();
+    if (result->Kind == Base::Array) Fail("A function cannot return an array");
+  }
+  Expect(Tok::Semicolon);
+  RoutineInfos_.back().Result = result;
+  // The routine is known inside its own body, so that it can call itself.
+  routine.T = result ? result : VoidType();
+  Scopes_[GlobalScope].count(name) ? Fail("The name '" + routine.Spelling + "' is declared twice")
+                                   : void(Scopes_[GlobalScope].emplace(name, routine));
+
+  Frame frame = RoutineFrame(routine.Index, result, params);
   frame.Name = name;
+  const Frame outer = std::move(F_);
+  F_ = std::move(frame);
+  RoutineBody(routine.Index);
+  F_ = outer;
+  Scopes_.pop_back();
+}
+
+std::vector<std::pair<std::string, Symbol>> Parser::ParameterList() {
   std::vector<std::pair<std::string, Symbol>> params;
   if (Accept(Tok::LParen)) {
     if (Tok_.Kind != Tok::RParen) {
@@ -393,32 +414,26 @@ void Parser::RoutineDecl(bool IsFunction) {
     Expect(Tok::RParen);
   }
   if (params.size() > MaxParams) Fail("A procedure or function may take at most 64 parameters");
-  const Type* result = nullptr;
-  if (IsFunction) {
-    Expect(Tok::Colon);
-    result = TypeRule();
-    if (result->Kind == Base::Array) Fail("A function cannot return an array");
-  }
-  Expect(Tok::Semicolon);
-  RoutineInfos_.back().Result = result;
-  // The routine is known inside its own body, so that it can call itself.
-  routine.T = result ? result : VoidType();
-  Scopes_[GlobalScope].count(name) ? Fail("The name '" + routine.Spelling + "' is declared twice")
-                                   : void(Scopes_[GlobalScope].emplace(name, routine));
+  return params;
+}
 
-  // The frame: the result, the parameters in order (each in its row), then locals and temporaries.
-  frame.Result = result;
-  if (result) {
-    int& next = result->Kind == Base::String ? frame.NextS : frame.NextV;
+Parser::Frame Parser::RoutineFrame(int Index, const Type* Result,
+                                   std::vector<std::pair<std::string, Symbol>>& Params) {
+  // The result, the parameters in order (each in its row), then locals and temporaries.
+  Frame frame;
+  frame.Main = false;
+  frame.Result = Result;
+  if (Result) {
+    int& next = Result->Kind == Base::String ? frame.NextS : frame.NextV;
     frame.ResultSlot = next++;
     Symbol r;
     r.Kind = SymKind::Var;
-    r.T = result;
+    r.T = Result;
     r.Slot = frame.ResultSlot;
     r.Spelling = "Result";
     Scopes_.back().emplace("result", r);
   }
-  for (auto& [key, p] : params) {
+  for (auto& [key, p] : Params) {
     int& next = !p.ByRef && p.T->Kind == Base::String ? frame.NextS : frame.NextV;
     p.Slot = next++;
     if (Scopes_.back().count(key)) Fail("The name '" + p.Spelling + "' is declared twice");
@@ -426,14 +441,15 @@ void Parser::RoutineDecl(bool IsFunction) {
   }
   frame.MaxV = frame.NextV;
   frame.MaxS = frame.NextS;
-  Routine& out = Out_->Routines[routine.Index];
+  Routine& out = Out_->Routines[Index];
   out.FirstLocal = frame.NextV;
   out.FirstLocalString = frame.NextS;
-  out.ValueResult = result && result->Kind != Base::String;
-  out.StringResult = result && result->Kind == Base::String;
-  const Frame outer = std::move(F_);
-  F_ = std::move(frame);
+  out.ValueResult = Result && Result->Kind != Base::String;
+  out.StringResult = Result && Result->Kind == Base::String;
+  return frame;
+}
 
+void Parser::RoutineBody(int Index) {
   while (Tok_.Kind == Tok::Var || Tok_.Kind == Tok::Const) {
     if (Accept(Tok::Var))
       VarSection(false);
@@ -442,15 +458,13 @@ void Parser::RoutineDecl(bool IsFunction) {
   }
   if (Tok_.Kind == Tok::Procedure || Tok_.Kind == Tok::Function)
     Fail("Procedures and functions cannot be declared inside others");
-  Out_->Routines[routine.Index].Entry = Here();
+  Out_->Routines[Index].Entry = Here();
   Compound();
   Expect(Tok::Semicolon);
   for (const int exit : F_.Exits) PatchTo(exit, Here());
   Emit(Op::Ret);
-  Out_->Routines[routine.Index].Values = F_.MaxV;
-  Out_->Routines[routine.Index].Strings = F_.MaxS;
-  F_ = outer;
-  Scopes_.pop_back();
+  Out_->Routines[Index].Values = F_.MaxV;
+  Out_->Routines[Index].Strings = F_.MaxS;
 }
 
 }  // namespace orv::pax

@@ -1,7 +1,9 @@
 // The expression rules of the compiler and the code they write: constants folded, operands widened
 // to the type of the operation, variables read in place where they live in the frame.
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "platform/pascal/parser.h"
@@ -30,6 +32,27 @@ enum Builtins {
   bRandom,
   bLength,
   bPi
+};
+
+// The standard functions of a real, with their instruction in each width and their value when the
+// argument is a constant. Trunc comes last: it stands for any other.
+struct RealFunction {
+  int Which;
+  Op Double, Extended;
+  long double (*Fold)(long double);
+  bool MakesInteger = false;
+};
+constexpr RealFunction RealFunctions[] = {
+    {bSqrt, Op::SqrtD, Op::SqrtX, [](long double R) { return std::sqrt(R); }},
+    {bSin, Op::SinD, Op::SinX, [](long double R) { return std::sin(R); }},
+    {bCos, Op::CosD, Op::CosX, [](long double R) { return std::cos(R); }},
+    {bArcTan, Op::ArcTanD, Op::ArcTanX, [](long double R) { return std::atan(R); }},
+    {bExp, Op::ExpD, Op::ExpX, [](long double R) { return std::exp(R); }},
+    {bLn, Op::LnD, Op::LnX, [](long double R) { return std::log(R); }},
+    {bFrac, Op::FracD, Op::FracX, [](long double R) { return R - std::trunc(R); }},
+    {bInt, Op::IntD, Op::IntX, [](long double R) { return std::trunc(R); }},
+    {bRound, Op::RoundD, Op::RoundX, [](long double R) { return std::nearbyint(R); }, true},
+    {bTrunc, Op::TruncD, Op::TruncX, [](long double R) { return std::trunc(R); }, true},
 };
 
 bool IsReal(const Type* T) {
@@ -310,156 +333,169 @@ Expr Parser::Unary(Tok Operator, const Expr& E) {
 
 Expr Parser::Binary(Tok Operator, const Expr& L0, const Expr& R0) {
   const Expr L = Value(L0), R = Value(R0);
-  const bool consts = L.K == Expr::Const && R.K == Expr::Const;
   for (const Expr* e : {&L, &R})
     if (e->K == Expr::Const && e->T->Kind == Base::Integer && (e->I < MinInteger || e->I > MaxInteger))
       Fail("This number is too large for an integer");
-  const auto emit = [&](Op Code, const Type* ResultType, const Expr& A, const Expr& B) {
-    const int a = Materialize(A), b = Materialize(B);
-    Expr t = Temp(ResultType);
-    t.Writer = Emit(Code, t.Slot, a, b);
-    return t;
-  };
-
-  if (IsComparison(Operator)) {
-    const int which = static_cast<int>(Operator) - static_cast<int>(Tok::Equal);
-    const Type* t = nullptr;
-    if (IsNumeric(L.T) && IsNumeric(R.T)) {
-      t = Arith(L, R);
-    } else if (L.T->Kind == R.T->Kind && (L.T->Kind == Base::Boolean || L.T->Kind == Base::String)) {
-      t = L.T;
-    } else if (L.T->Kind == Base::Pointer && R.T->Kind == Base::Pointer) {
-      if (Operator != Tok::Equal && Operator != Tok::NotEqual)
-        Fail("Pointers can only be compared for equality");
-      if (consts) return BoolConst(Operator == Tok::Equal);
-      return emit(Operator == Tok::Equal ? Op::EqP : Op::NeP, BooleanType(), L, R);
-    } else {
-      Fail("Cannot compare " + TypeName(L.T) + " with " + TypeName(R.T));
-    }
-    if (consts) {
-      int order;
-      if (t->Kind == Base::String)
-        order = L.S.compare(R.S) < 0 ? -1 : L.S.compare(R.S) > 0 ? 1 : 0;
-      else if (t->Kind == Base::Integer || t->Kind == Base::Boolean)
-        order = L.I < R.I ? -1 : L.I > R.I ? 1 : 0;
-      else {
-        const long double a = AtWidth(RealOf(L), t), b = AtWidth(RealOf(R), t);
-        if (std::isnan(a) || std::isnan(b)) return BoolConst(Operator == Tok::NotEqual);
-        order = a < b ? -1 : a > b ? 1 : 0;
-      }
-      const bool results[] = {order == 0, order != 0, order<0, order <= 0, order> 0, order >= 0};
-      return BoolConst(results[which]);
-    }
-    const TypedOps& ops = OpsFor(t);
-    const Op codes[] = {ops.Eq, ops.Ne, ops.Lt, ops.Le, ops.Gt, ops.Ge};
-    if (t->Kind == Base::Integer && Operator == Tok::Equal && R.K == Expr::Const) {
-      Expr r = Temp(BooleanType());
-      r.Writer = Emit(Op::EqIK, r.Slot, Materialize(L), static_cast<int>(R.I));
-      return r;
-    }
-    return emit(codes[which], BooleanType(), Convert(L, t, "as"), Convert(R, t, "as"));
-  }
-
+  if (IsComparison(Operator)) return Comparison(Operator, L, R);
   switch (Operator) {
     case Tok::Plus:
     case Tok::Minus:
     case Tok::Star:
-    case Tok::Slash: {
-      if (Operator == Tok::Plus && L.T->Kind == Base::String && R.T->Kind == Base::String) {
-        if (consts) {
-          // Folding doubles a constant at each step; the run-time limit holds here too.
-          if (L.S.size() + R.S.size() > MaxConstantString) Fail("This constant string is too long");
-          Expr c = L;
-          c.S = L.S + R.S;
-          return c;
-        }
-        return emit(Op::ConcatS, StringType(), L, R);
-      }
-      if (!IsNumeric(L.T) || !IsNumeric(R.T))
-        Fail("Cannot apply '" + TokenName(Operator).substr(1, 1) + "' to " + TypeName(L.T) + " and " +
-             TypeName(R.T));
-      const Type* t = Arith(L, R);
-      if (Operator == Tok::Slash && t->Kind == Base::Integer) t = DoubleType();
-      if (consts) {
-        if (t->Kind == Base::Integer) {
-          const std::int64_t a = L.I, b = R.I;
-          return IntConst(Wrap(Operator == Tok::Plus ? a + b : Operator == Tok::Minus ? a - b : a * b));
-        }
-        const long double a = AtWidth(RealOf(L), t), b = AtWidth(RealOf(R), t);
-        const long double v = Operator == Tok::Plus    ? a + b
-                              : Operator == Tok::Minus ? a - b
-                              : Operator == Tok::Star  ? a * b
-                                                       : a / b;
-        return RealConst(v, t, L.UntypedReal && R.UntypedReal);
-      }
-      if (t->Kind == Base::Integer && R.K == Expr::Const &&
-          (Operator == Tok::Plus || Operator == Tok::Minus)) {
-        Expr r = Temp(t);
-        r.Writer = Emit(Op::AddIK, r.Slot, Materialize(L),
-                        Operator == Tok::Plus ? static_cast<int>(R.I) : Wrap(-R.I));
-        return r;
-      }
-      const TypedOps& ops = OpsFor(t);
-      const Op code = Operator == Tok::Plus    ? ops.Add
-                      : Operator == Tok::Minus ? ops.Sub
-                      : Operator == Tok::Star  ? ops.Mul
-                                               : ops.Div;
-      return emit(code, t, Convert(L, t, "as"), Convert(R, t, "as"));
-    }
+    case Tok::Slash:
+      return Arithmetic(Operator, L, R);
     case Tok::Div:
     case Tok::Mod:
     case Tok::Shl:
-    case Tok::Shr: {
-      if (L.T->Kind != Base::Integer || R.T->Kind != Base::Integer)
-        Fail("'" + TokenName(Operator).substr(1, 3) + "' needs integers, not " + TypeName(L.T) + " and " +
-             TypeName(R.T));
-      if (R.K == Expr::Const && R.I == 0 && (Operator == Tok::Div || Operator == Tok::Mod))
-        Fail("Division by zero");
-      if (consts) {
-        const std::int64_t a = L.I, b = R.I;
-        if (Operator == Tok::Div) return IntConst(Wrap(a / b));
-        if (Operator == Tok::Mod) return IntConst(Wrap(a % b));
-        const auto bits = static_cast<std::uint32_t>(a);
-        const unsigned n = static_cast<unsigned>(b) & 31;
-        return IntConst(Wrap(Operator == Tok::Shl ? static_cast<std::int64_t>(bits << n) : bits >> n));
-      }
-      if (Operator == Tok::Mod && R.K == Expr::Const) {
-        Expr r = Temp(IntegerType());
-        r.Writer = Emit(Op::ModIK, r.Slot, Materialize(L), static_cast<int>(R.I));
-        return r;
-      }
-      const Op code = Operator == Tok::Div   ? Op::DivI
-                      : Operator == Tok::Mod ? Op::ModI
-                      : Operator == Tok::Shl ? Op::ShlI
-                                             : Op::ShrI;
-      return emit(code, IntegerType(), L, R);
-    }
+    case Tok::Shr:
+      return IntegerOperator(Operator, L, R);
     case Tok::And:
     case Tok::Or:
-    case Tok::Xor: {
-      const bool booleans = L.T->Kind == Base::Boolean && R.T->Kind == Base::Boolean;
-      if (!booleans && (L.T->Kind != Base::Integer || R.T->Kind != Base::Integer))
-        Fail("'" + TokenName(Operator).substr(1, Operator == Tok::Or ? 2 : 3) +
-             "' needs two Booleans or two integers, not " + TypeName(L.T) + " and " + TypeName(R.T));
-      if (consts) {
-        const std::int64_t v = Operator == Tok::And  ? (L.I & R.I)
-                               : Operator == Tok::Or ? (L.I | R.I)
-                                                     : (L.I ^ R.I);
-        return booleans ? BoolConst(v != 0) : IntConst(Wrap(v));
-      }
-      const Op code = Operator == Tok::And ? Op::AndI : Operator == Tok::Or ? Op::OrI : Op::XorI;
-      return emit(code, booleans ? BooleanType() : IntegerType(), L, R);
-    }
+    case Tok::Xor:
+      return Logical(Operator, L, R);
     default:
       Fail("This operator has no meaning here");
   }
+}
+
+Expr Parser::EmitBinary(Op Code, const Type* ResultType, const Expr& A, const Expr& B) {
+  const int a = Materialize(A), b = Materialize(B);
+  Expr t = Temp(ResultType);
+  t.Writer = Emit(Code, t.Slot, a, b);
+  return t;
+}
+
+Expr Parser::Comparison(Tok Operator, const Expr& L, const Expr& R) {
+  const bool consts = L.K == Expr::Const && R.K == Expr::Const;
+  const int which = static_cast<int>(Operator) - static_cast<int>(Tok::Equal);
+  const Type* t = nullptr;
+  if (IsNumeric(L.T) && IsNumeric(R.T)) {
+    t = Arith(L, R);
+  } else if (L.T->Kind == R.T->Kind && (L.T->Kind == Base::Boolean || L.T->Kind == Base::String)) {
+    t = L.T;
+  } else if (L.T->Kind == Base::Pointer && R.T->Kind == Base::Pointer) {
+    if (Operator != Tok::Equal && Operator != Tok::NotEqual)
+      Fail("Pointers can only be compared for equality");
+    if (consts) return BoolConst(Operator == Tok::Equal);
+    return EmitBinary(Operator == Tok::Equal ? Op::EqP : Op::NeP, BooleanType(), L, R);
+  } else {
+    Fail("Cannot compare " + TypeName(L.T) + " with " + TypeName(R.T));
+  }
+  if (consts) {
+    int order;
+    if (t->Kind == Base::String)
+      order = L.S.compare(R.S) < 0 ? -1 : L.S.compare(R.S) > 0 ? 1 : 0;
+    else if (t->Kind == Base::Integer || t->Kind == Base::Boolean)
+      order = L.I < R.I ? -1 : L.I > R.I ? 1 : 0;
+    else {
+      const long double a = AtWidth(RealOf(L), t), b = AtWidth(RealOf(R), t);
+      if (std::isnan(a) || std::isnan(b)) return BoolConst(Operator == Tok::NotEqual);
+      order = a < b ? -1 : a > b ? 1 : 0;
+    }
+    const bool results[] = {order == 0, order != 0, order<0, order <= 0, order> 0, order >= 0};
+    return BoolConst(results[which]);
+  }
+  const TypedOps& ops = OpsFor(t);
+  const Op codes[] = {ops.Eq, ops.Ne, ops.Lt, ops.Le, ops.Gt, ops.Ge};
+  if (t->Kind == Base::Integer && Operator == Tok::Equal && R.K == Expr::Const) {
+    Expr r = Temp(BooleanType());
+    r.Writer = Emit(Op::EqIK, r.Slot, Materialize(L), static_cast<int>(R.I));
+    return r;
+  }
+  return EmitBinary(codes[which], BooleanType(), Convert(L, t, "as"), Convert(R, t, "as"));
+}
+
+// + - * / over numbers, and + over strings.
+Expr Parser::Arithmetic(Tok Operator, const Expr& L, const Expr& R) {
+  const bool consts = L.K == Expr::Const && R.K == Expr::Const;
+  if (Operator == Tok::Plus && L.T->Kind == Base::String && R.T->Kind == Base::String) {
+    if (consts) {
+      // Folding doubles a constant at each step; the run-time limit holds here too.
+      if (L.S.size() + R.S.size() > MaxConstantString) Fail("This constant string is too long");
+      Expr c = L;
+      c.S = L.S + R.S;
+      return c;
+    }
+    return EmitBinary(Op::ConcatS, StringType(), L, R);
+  }
+  if (!IsNumeric(L.T) || !IsNumeric(R.T))
+    Fail("Cannot apply '" + TokenName(Operator).substr(1, 1) + "' to " + TypeName(L.T) + " and " +
+         TypeName(R.T));
+  const Type* t = Arith(L, R);
+  if (Operator == Tok::Slash && t->Kind == Base::Integer) t = DoubleType();
+  if (consts) {
+    if (t->Kind == Base::Integer) {
+      const std::int64_t a = L.I, b = R.I;
+      return IntConst(Wrap(Operator == Tok::Plus ? a + b : Operator == Tok::Minus ? a - b : a * b));
+    }
+    const long double a = AtWidth(RealOf(L), t), b = AtWidth(RealOf(R), t);
+    const long double v = Operator == Tok::Plus    ? a + b
+                          : Operator == Tok::Minus ? a - b
+                          : Operator == Tok::Star  ? a * b
+                                                   : a / b;
+    return RealConst(v, t, L.UntypedReal && R.UntypedReal);
+  }
+  if (t->Kind == Base::Integer && R.K == Expr::Const && (Operator == Tok::Plus || Operator == Tok::Minus)) {
+    Expr r = Temp(t);
+    r.Writer =
+        Emit(Op::AddIK, r.Slot, Materialize(L), Operator == Tok::Plus ? static_cast<int>(R.I) : Wrap(-R.I));
+    return r;
+  }
+  const TypedOps& ops = OpsFor(t);
+  const Op code = Operator == Tok::Plus    ? ops.Add
+                  : Operator == Tok::Minus ? ops.Sub
+                  : Operator == Tok::Star  ? ops.Mul
+                                           : ops.Div;
+  return EmitBinary(code, t, Convert(L, t, "as"), Convert(R, t, "as"));
+}
+
+// div, mod, shl and shr: integers only.
+Expr Parser::IntegerOperator(Tok Operator, const Expr& L, const Expr& R) {
+  if (L.T->Kind != Base::Integer || R.T->Kind != Base::Integer)
+    Fail("'" + TokenName(Operator).substr(1, 3) + "' needs integers, not " + TypeName(L.T) + " and " +
+         TypeName(R.T));
+  if (R.K == Expr::Const && R.I == 0 && (Operator == Tok::Div || Operator == Tok::Mod))
+    Fail("Division by zero");
+  if (L.K == Expr::Const && R.K == Expr::Const) {
+    const std::int64_t a = L.I, b = R.I;
+    if (Operator == Tok::Div) return IntConst(Wrap(a / b));
+    if (Operator == Tok::Mod) return IntConst(Wrap(a % b));
+    const auto bits = static_cast<std::uint32_t>(a);
+    const unsigned n = static_cast<unsigned>(b) & 31;
+    return IntConst(Wrap(Operator == Tok::Shl ? static_cast<std::int64_t>(bits << n) : bits >> n));
+  }
+  if (Operator == Tok::Mod && R.K == Expr::Const) {
+    Expr r = Temp(IntegerType());
+    r.Writer = Emit(Op::ModIK, r.Slot, Materialize(L), static_cast<int>(R.I));
+    return r;
+  }
+  const Op code = Operator == Tok::Div   ? Op::DivI
+                  : Operator == Tok::Mod ? Op::ModI
+                  : Operator == Tok::Shl ? Op::ShlI
+                                         : Op::ShrI;
+  return EmitBinary(code, IntegerType(), L, R);
+}
+
+// and, or and xor: of two Booleans, or bit by bit of two integers.
+Expr Parser::Logical(Tok Operator, const Expr& L, const Expr& R) {
+  const bool booleans = L.T->Kind == Base::Boolean && R.T->Kind == Base::Boolean;
+  if (!booleans && (L.T->Kind != Base::Integer || R.T->Kind != Base::Integer))
+    Fail("'" + TokenName(Operator).substr(1, Operator == Tok::Or ? 2 : 3) +
+         "' needs two Booleans or two integers, not " + TypeName(L.T) + " and " + TypeName(R.T));
+  if (L.K == Expr::Const && R.K == Expr::Const) {
+    const std::int64_t v = Operator == Tok::And  ? (L.I & R.I)
+                           : Operator == Tok::Or ? (L.I | R.I)
+                                                 : (L.I ^ R.I);
+    return booleans ? BoolConst(v != 0) : IntConst(Wrap(v));
+  }
+  const Op code = Operator == Tok::And ? Op::AndI : Operator == Tok::Or ? Op::OrI : Op::XorI;
+  return EmitBinary(code, booleans ? BooleanType() : IntegerType(), L, R);
 }
 
 // --- rules ---------------------------------------------------------------------------------------
 
 Expr Parser::Expression() {
   const DepthGuard depth(*this);
-  const Expr left = SimpleExpression();
+  Expr left = SimpleExpression();  // not const: it is moved out when it stands alone
   if (!IsComparison(Tok_.Kind)) return left;
   const Tok op = Tok_.Kind;
   Advance();
@@ -475,7 +511,7 @@ Expr Parser::ShortCircuit(const Expr& Left, bool IsOr, Expr (Parser::*Operand)()
   const Expr l = Value(Left);
   const int mark = Here();
   if (l.K == Expr::Const) {
-    const Expr r = (this->*Operand)();
+    Expr r = (this->*Operand)();
     if (r.T->Kind != Base::Boolean) Fail(name + " needs two Booleans or two integers");
     if ((l.I != 0) == IsOr) {
       Out_->Instrs.resize(mark), Out_->Lines.resize(mark);
@@ -755,28 +791,10 @@ Expr Parser::Builtin(int Which) {
     Arguments(0, 0);
     return RealConst(3.14159265358979323846264338327950288L, DoubleType(), false);
   }
-  if (Which == bRandom) {
-    const std::vector<Expr> args = Arguments(0, 1);
-    if (args.empty()) {
-      Expr t = Temp(DoubleType());
-      Emit(Op::RandomD, t.Slot);
-      return t;
-    }
-    const Expr range = Convert(args[0], IntegerType(), "in Random where it needs");
-    Expr t = Temp(IntegerType());
-    Emit(Op::RandomI, t.Slot, Materialize(range));
-    return t;
-  }
+  if (Which == bRandom) return RandomCall();
   const std::vector<Expr> args = Arguments(1, 1);
   const Expr& x = args[0];
-  if (Which == bLength) {
-    if (x.T->Kind == Base::Array) return IntConst(x.T->Count);
-    if (x.T->Kind != Base::String) Fail("Length needs a string or an array, not " + TypeName(x.T));
-    if (x.K == Expr::Const) return IntConst(static_cast<std::int64_t>(x.S.size()));
-    Expr t = Temp(IntegerType());
-    Emit(Op::LengthS, t.Slot, Materialize(x));
-    return t;
-  }
+  if (Which == bLength) return LengthCall(x);
   if (Which == bOdd) {
     if (x.T->Kind != Base::Integer) Fail("Odd needs an integer, not " + TypeName(x.T));
     if (x.K == Expr::Const) return BoolConst((x.I & 1) != 0);
@@ -785,95 +803,63 @@ Expr Parser::Builtin(int Which) {
     return t;
   }
   if (!IsNumeric(x.T)) Fail("This function needs a number, not " + TypeName(x.T));
-  if (Which == bAbs || Which == bSqr) {
-    if (x.K == Expr::Const) {
-      if (x.T->Kind == Base::Integer) return IntConst(Wrap(Which == bAbs ? std::llabs(x.I) : x.I * x.I));
-      return RealConst(Which == bAbs ? std::fabs(x.R) : x.R * x.R, x.T, x.UntypedReal);
-    }
-    Expr t = Temp(x.T);
-    const int a = Materialize(x);
-    if (Which == bAbs)
-      t.Writer = Emit(OpsFor(x.T).Abs, t.Slot, a);
-    else
-      t.Writer = Emit(x.T->Kind == Base::Integer ? Op::SqrI : OpsFor(x.T).Mul, t.Slot, a, a);
+  if (Which == bAbs || Which == bSqr) return AbsOrSqrCall(Which == bAbs, x);
+  if ((Which == bRound || Which == bTrunc) && x.T->Kind == Base::Integer) return x;
+  return RealCall(Which, x);
+}
+
+Expr Parser::RandomCall() {
+  const std::vector<Expr> args = Arguments(0, 1);
+  if (args.empty()) {
+    Expr t = Temp(DoubleType());
+    Emit(Op::RandomD, t.Slot);
     return t;
   }
-  if ((Which == bRound || Which == bTrunc) && x.T->Kind == Base::Integer) return x;
-  // The rest work on reals: in extended precision for an Extended, else in double.
-  const Type* t = x.T->Kind == Base::Extended ? ExtendedType() : DoubleType();
-  const Expr v = Convert(x, t, "where it needs");
+  const Expr range = Convert(args[0], IntegerType(), "in Random where it needs");
+  Expr t = Temp(IntegerType());
+  Emit(Op::RandomI, t.Slot, Materialize(range));
+  return t;
+}
+
+Expr Parser::LengthCall(const Expr& X) {
+  if (X.T->Kind == Base::Array) return IntConst(X.T->Count);
+  if (X.T->Kind != Base::String) Fail("Length needs a string or an array, not " + TypeName(X.T));
+  if (X.K == Expr::Const) return IntConst(static_cast<std::int64_t>(X.S.size()));
+  Expr t = Temp(IntegerType());
+  Emit(Op::LengthS, t.Slot, Materialize(X));
+  return t;
+}
+
+// Abs and Sqr keep the type of their number.
+Expr Parser::AbsOrSqrCall(bool IsAbs, const Expr& X) {
+  if (X.K == Expr::Const) {
+    if (X.T->Kind == Base::Integer) return IntConst(Wrap(IsAbs ? std::llabs(X.I) : X.I * X.I));
+    return RealConst(IsAbs ? std::fabs(X.R) : X.R * X.R, X.T, X.UntypedReal);
+  }
+  Expr t = Temp(X.T);
+  const int a = Materialize(X);
+  if (IsAbs)
+    t.Writer = Emit(OpsFor(X.T).Abs, t.Slot, a);
+  else
+    t.Writer = Emit(X.T->Kind == Base::Integer ? Op::SqrI : OpsFor(X.T).Mul, t.Slot, a, a);
+  return t;
+}
+
+// The rest work on reals: in extended precision for an Extended, else in double.
+Expr Parser::RealCall(int Which, const Expr& X) {
+  const RealFunction& f =
+      *std::find_if(std::begin(RealFunctions), std::end(RealFunctions) - 1,
+                    [&](const RealFunction& Candidate) { return Candidate.Which == Which; });
+  const Type* t = X.T->Kind == Base::Extended ? ExtendedType() : DoubleType();
+  const Expr v = Convert(X, t, "where it needs");
   if (v.K == Expr::Const) {
-    const long double r = v.R;
-    long double out = 0;
-    switch (Which) {
-      case bSqrt:
-        out = std::sqrt(r);
-        break;
-      case bSin:
-        out = std::sin(r);
-        break;
-      case bCos:
-        out = std::cos(r);
-        break;
-      case bArcTan:
-        out = std::atan(r);
-        break;
-      case bExp:
-        out = std::exp(r);
-        break;
-      case bLn:
-        out = std::log(r);
-        break;
-      case bFrac:
-        out = r - std::trunc(r);
-        break;
-      case bInt:
-        out = std::trunc(r);
-        break;
-      default: {
-        const long double n = Which == bRound ? std::nearbyint(r) : std::trunc(r);
-        if (!(n >= MinInteger && n <= MaxInteger)) Fail("The value lies outside the Integer range");
-        return IntConst(static_cast<std::int64_t>(n));
-      }
-    }
-    return RealConst(out, t, false);
+    const long double out = f.Fold(v.R);
+    if (!f.MakesInteger) return RealConst(out, t, false);
+    if (!(out >= MinInteger && out <= MaxInteger)) Fail("The value lies outside the Integer range");
+    return IntConst(static_cast<std::int64_t>(out));
   }
-  const bool ext = t->Kind == Base::Extended;
-  Op code;
-  switch (Which) {
-    case bSqrt:
-      code = ext ? Op::SqrtX : Op::SqrtD;
-      break;
-    case bSin:
-      code = ext ? Op::SinX : Op::SinD;
-      break;
-    case bCos:
-      code = ext ? Op::CosX : Op::CosD;
-      break;
-    case bArcTan:
-      code = ext ? Op::ArcTanX : Op::ArcTanD;
-      break;
-    case bExp:
-      code = ext ? Op::ExpX : Op::ExpD;
-      break;
-    case bLn:
-      code = ext ? Op::LnX : Op::LnD;
-      break;
-    case bFrac:
-      code = ext ? Op::FracX : Op::FracD;
-      break;
-    case bInt:
-      code = ext ? Op::IntX : Op::IntD;
-      break;
-    case bRound:
-      code = ext ? Op::RoundX : Op::RoundD;
-      break;
-    default:
-      code = ext ? Op::TruncX : Op::TruncD;
-      break;
-  }
-  Expr r = Temp(Which == bRound || Which == bTrunc ? IntegerType() : t);
-  r.Writer = Emit(code, r.Slot, Materialize(v));
+  Expr r = Temp(f.MakesInteger ? IntegerType() : t);
+  r.Writer = Emit(t->Kind == Base::Extended ? f.Extended : f.Double, r.Slot, Materialize(v));
   return r;
 }
 

@@ -323,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(BlockProcs, EveryVariant, ::testing::ValuesIn(RunnableS
 
 std::vector<std::uint32_t> Patterns(const std::vector<float>& values) {
   std::vector<std::uint32_t> patterns;
+  patterns.reserve(values.size());
   for (const float v : values) patterns.push_back(std::bit_cast<std::uint32_t>(v));
   return patterns;
 }

@@ -52,7 +52,7 @@ HWND ChooserWindow() {
 
 // Waits for the chooser, lets Act change it, then presses OK.
 std::thread Answer(std::function<void(HWND)> act) {
-  return std::thread([act] {
+  return std::thread([act = std::move(act)] {
     for (int step = 0; step < WaitSteps; ++step) {
       const HWND dialog = ChooserWindow();
       if (dialog) {

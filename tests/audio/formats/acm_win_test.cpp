@@ -26,6 +26,12 @@ struct TDecodeCase {
 // Each fixture holds half a second of a tone at half of full scale: RMS 0.354.
 constexpr double ToneRms = 0.5 / 1.4142135623730951;
 
+// Half a second of frames, to within a tenth of that.
+void ExpectHalfSecond(const TWAVSample& sample, int rate) {
+  const int frames = rate / 2, tolerance = rate / 20;
+  EXPECT_NEAR(sample.Length(), frames, tolerance);
+}
+
 std::vector<std::int16_t> Int16Values(const TSampleBlock& block, int size) {
   std::vector<std::int16_t> values(static_cast<std::size_t>(size) / 2);
   std::memcpy(values.data(), block.Data(), values.size() * 2);
@@ -56,7 +62,7 @@ TEST(SystemCodecs, CompressedWavFilesDecodeToTheirTone) {
     ASSERT_EQ(ConvertAudioToSample(data.data(), static_cast<int>(data.size()), sample, c.Chunked, &target,
                                    source.Format()),
               ConvertDone);
-    EXPECT_NEAR(sample.Length(), c.Rate / 2, c.Rate / 20);
+    ExpectHalfSecond(sample, c.Rate);
     const auto values = sample.Values<std::int16_t>();
     const std::size_t skip = static_cast<std::size_t>(c.Rate / 50);
     for (int channel = 0; channel < c.Channels; ++channel) {
@@ -80,7 +86,7 @@ TEST(SystemCodecs, CompressedWavFilesLoadThroughTheReader) {
     ASSERT_EQ(LoadWAVFile(sample, test::FixturePath(c.File)), WAVLoaded);
     ASSERT_EQ(sample.NumChans(), c.Channels);
     EXPECT_EQ(sample.SampleRate(), c.Rate);
-    EXPECT_NEAR(sample.Length(), c.Rate / 2, c.Rate / 20);
+    ExpectHalfSecond(sample, c.Rate);
     sample.ConvertFormat(sample.NumChans(), sfInt16, false, false);
     const auto values = sample.Values<std::int16_t>();
     const std::size_t skip = static_cast<std::size_t>(c.Rate / 50);
@@ -97,7 +103,7 @@ std::vector<std::int16_t> Tone(int rate, int channels) {
   std::vector<std::int16_t> values(static_cast<std::size_t>(rate * channels));
   for (int frame = 0; frame < rate; ++frame)
     for (int channel = 0; channel < channels; ++channel)
-      values[static_cast<std::size_t>(frame * channels + channel)] =
+      values[static_cast<std::size_t>(frame) * channels + channel] =
           static_cast<std::int16_t>(16384 * std::sin(2 * 3.141592653589793 * 1000 * frame / rate));
   return values;
 }

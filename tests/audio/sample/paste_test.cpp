@@ -80,9 +80,11 @@ TEST(Paste, RatesChannelsAndFormatsAreMatched) {
   // A 48000 Hz mono 16-bit source into a 44100 Hz stereo 16-bit sample: both stereo at 48000 Hz, and
   // the sample, resampled to float, and the source agree on the format afterwards.
   I16 tone;
-  for (int k = 0; k < 2 * 4410; ++k)
-    tone.push_back(static_cast<std::int16_t>(
-        Round(8000 * std::sin(2 * std::numbers::pi * 100.0 * static_cast<double>(k / 2) / 44100))));
+  for (int k = 0; k < 2 * 4410; ++k) {
+    const int frame = k / 2;  // both channels alike
+    tone.push_back(
+        static_cast<std::int16_t>(Round(8000 * std::sin(2 * std::numbers::pi * 100.0 * frame / 44100))));
+  }
   auto s = At(44100, 2, tone);
   auto src = At(48000, 1, I16{16384, -16384, 8192});
   int pos = 2205, last = 0;

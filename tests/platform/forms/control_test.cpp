@@ -42,10 +42,10 @@ class TProbe : public TGraphicControl {
   void MouseUp(TMouseButton Button, TShiftState, int X, int Y) override {
     Log.push_back("up " + std::to_string(Button) + " " + std::to_string(X) + "," + std::to_string(Y));
   }
-  void Click() override { Log.push_back("click"); }
-  void DblClick() override { Log.push_back("dblclick"); }
-  void MouseEnter() override { Log.push_back("enter"); }
-  void MouseLeave() override { Log.push_back("leave"); }
+  void Click() override { Log.emplace_back("click"); }
+  void DblClick() override { Log.emplace_back("dblclick"); }
+  void MouseEnter() override { Log.emplace_back("enter"); }
+  void MouseLeave() override { Log.emplace_back("leave"); }
 
  private:
   TColor Fill_;

@@ -35,7 +35,7 @@ void WhenShown(std::function<HWND()> Window, std::function<void()> Step) {
   TTimer* timer = waiting.emplace_back(std::make_unique<TTimer>()).get();
   auto tries = std::make_shared<int>(200);
   timer->SetInterval(10);
-  timer->SetOnTimer([timer, tries, Window, Step](TObject&) {
+  timer->SetOnTimer([timer, tries, Window = std::move(Window), Step = std::move(Step)](TObject&) {
     HWND window = Window();
     if (--*tries > 0 && !(window && IsWindowVisible(window) && IsWindowEnabled(window))) return;
     timer->SetEnabled(false);

@@ -62,17 +62,17 @@ TEST_F(DragDropTest, FilesDraggedOutArriveAtATargetThatAcceptsThem) {
   std::vector<std::string> dropped;
   TPoint dropPoint;
   target.OnDragOver = [&](TObject&, TShiftState, TPoint, DWORD& Effect) {
-    if (order.empty() || order.back() != "over") order.push_back("over");
+    if (order.empty() || order.back() != "over") order.emplace_back("over");
     EXPECT_EQ(Effect, static_cast<DWORD>(DROPEFFECT_COPY));
   };
   target.OnDrop = [&](TObject&, TShiftState, TPoint Point, DWORD&) {
-    order.push_back("target drop");
+    order.emplace_back("target drop");
     dropped = target.Files();
     dropPoint = Point;
   };
   Source.Files() = {"C:\\Samples\\beat - Kick.wav", "C:\\Samples\\beat - Snare.wav"};
   Source.OnDrop = [&](TObject&, DWORD Effect) {
-    order.push_back("source drop");
+    order.emplace_back("source drop");
     EXPECT_EQ(Effect, static_cast<DWORD>(DROPEFFECT_COPY));
     EXPECT_TRUE(Source.Dragging());
   };

@@ -221,128 +221,163 @@ struct TDamage {
 
 Bytes ValidIdat(const TPngSpec& spec) { return test::Compress(test::FilteredData(spec)); }
 
-std::vector<TDamage> Damages() {
-  const TPngSpec rgb = MakeSpec(8, 8, PngColorRGB, 8, false);
-  const TPngSpec indexed = MakeSpec(8, 8, PngColorPalette, 8, false, 4);
-  const Bytes good = test::WritePng(rgb);
-  const Bytes idat = ValidIdat(rgb);
-  const auto header = [](std::uint32_t w, std::uint32_t h, int depth, int type) {
+// Builds the damaged files, one group of related faults a step.
+class TDamageList {
+ public:
+  std::vector<TDamage> Build() {
+    FileAndChunks();
+    Headers();
+    ChunkOrder();
+    Palettes();
+    ImageData();
+    return std::move(Damages_);
+  }
+
+ private:
+  void Add(const char* name, PngError error, Bytes data) {
+    Damages_.push_back({name, error, std::move(data)});
+  }
+  static Bytes HeaderOf(std::uint32_t w, std::uint32_t h, int depth, int type) {
     return test::HeaderBody(w, h, depth, type, false);
-  };
-  std::vector<TDamage> damages;
-  const auto add = [&](const char* name, PngError error, Bytes data) {
-    damages.push_back({name, error, std::move(data)});
-  };
+  }
 
-  add("empty", PngError::NotPng, {});
-  Bytes badSignature = good;
-  badSignature[1] = 'p';
-  add("signature", PngError::NotPng, badSignature);
-  Bytes badHeaderCrc = good;
-  badHeaderCrc[8 + 8 + 13] ^= 1;
-  add("header check value", PngError::BadCrc, badHeaderCrc);
-  Bytes badDataCrc = good;
-  badDataCrc[8 + 25 + 8 + 3] ^= 0x40;  // a byte inside the data chunk's body
-  add("data check value", PngError::BadCrc, badDataCrc);
-  add("no end chunk", PngError::Truncated, Bytes(good.begin(), good.end() - 12));
-  add("chunk longer than the file", PngError::Truncated, [&] {
-    Bytes data = good;
-    data[8 + 25 + 2] = 0x10;  // the data chunk's length
-    return data;
-  }());
-  add("chunk length over 2^31", PngError::BadChunk, [&] {
-    Bytes data = good;
-    data[8 + 25] = 0x80;
-    return data;
-  }());
-  add("chunk name not letters", PngError::BadChunk, TPngFile().Header(rgb).Add("ID4T", idat).End().Data);
-  add("unknown critical chunk", PngError::BadChunk, TPngFile().Header(rgb).Add("IDAX", idat).End().Data);
+  // The signature, the check values and the chunks' frame.
+  void FileAndChunks() {
+    Add("empty", PngError::NotPng, {});
+    Bytes badSignature = Good;
+    badSignature[1] = 'p';
+    Add("signature", PngError::NotPng, badSignature);
+    Bytes badHeaderCrc = Good;
+    badHeaderCrc[8 + 8 + 13] ^= 1;
+    Add("header check value", PngError::BadCrc, badHeaderCrc);
+    Bytes badDataCrc = Good;
+    badDataCrc[8 + 25 + 8 + 3] ^= 0x40;  // a byte inside the data chunk's body
+    Add("data check value", PngError::BadCrc, badDataCrc);
+    Add("no end chunk", PngError::Truncated, Bytes(Good.begin(), Good.end() - 12));
+    Add("chunk longer than the file", PngError::Truncated, [&] {
+      Bytes data = Good;
+      data[8 + 25 + 2] = 0x10;  // the data chunk's length
+      return data;
+    }());
+    Add("chunk length over 2^31", PngError::BadChunk, [&] {
+      Bytes data = Good;
+      data[8 + 25] = 0x80;
+      return data;
+    }());
+    Add("chunk name not letters", PngError::BadChunk, TPngFile().Header(Rgb).Add("ID4T", Idat).End().Data);
+    Add("unknown critical chunk", PngError::BadChunk, TPngFile().Header(Rgb).Add("IDAX", Idat).End().Data);
+  }
 
-  add("header too short", PngError::BadHeader,
-      TPngFile().Add("IHDR", Bytes(12)).Add("IDAT", idat).End().Data);
-  add("zero width", PngError::BadHeader,
-      TPngFile().Add("IHDR", header(0, 8, 8, 2)).Add("IDAT", idat).End().Data);
-  add("width 2^31", PngError::BadHeader,
-      TPngFile().Add("IHDR", header(0x80000000u, 1, 8, 2)).Add("IDAT", idat).End().Data);
-  add("RGB of 4 bits", PngError::BadHeader,
-      TPngFile().Add("IHDR", header(8, 8, 4, 2)).Add("IDAT", idat).End().Data);
-  add("palette of 16 bits", PngError::BadHeader,
-      TPngFile().Add("IHDR", header(8, 8, 16, 3)).Add("IDAT", idat).End().Data);
-  add("colour type 5", PngError::BadHeader,
-      TPngFile().Add("IHDR", header(8, 8, 8, 5)).Add("IDAT", idat).End().Data);
-  add("interlace method 2", PngError::BadHeader, [&] {
-    Bytes body = header(8, 8, 8, 2);
-    body[12] = 2;
-    return TPngFile().Add("IHDR", body).Add("IDAT", idat).End().Data;
-  }());
-  add("2^31-1 squared pixels", PngError::TooLarge,
-      TPngFile().Add("IHDR", header(0x7FFFFFFF, 0x7FFFFFFF, 8, 6)).Add("IDAT", idat).End().Data);
-  add("one pixel over the limit", PngError::TooLarge,
-      TPngFile().Add("IHDR", header(4097, 4096, 1, 0)).Add("IDAT", idat).End().Data);
-  add("the largest image, with a few bytes of data", PngError::ShortImageData,
-      TPngFile().Add("IHDR", header(4096, 4096, 16, 6)).Add("IDAT", idat).End().Data);
+  // What the header says.
+  void Headers() {
+    Add("header too short", PngError::BadHeader,
+        TPngFile().Add("IHDR", Bytes(12)).Add("IDAT", Idat).End().Data);
+    Add("zero width", PngError::BadHeader,
+        TPngFile().Add("IHDR", HeaderOf(0, 8, 8, 2)).Add("IDAT", Idat).End().Data);
+    Add("width 2^31", PngError::BadHeader,
+        TPngFile().Add("IHDR", HeaderOf(0x80000000u, 1, 8, 2)).Add("IDAT", Idat).End().Data);
+    Add("RGB of 4 bits", PngError::BadHeader,
+        TPngFile().Add("IHDR", HeaderOf(8, 8, 4, 2)).Add("IDAT", Idat).End().Data);
+    Add("palette of 16 bits", PngError::BadHeader,
+        TPngFile().Add("IHDR", HeaderOf(8, 8, 16, 3)).Add("IDAT", Idat).End().Data);
+    Add("colour type 5", PngError::BadHeader,
+        TPngFile().Add("IHDR", HeaderOf(8, 8, 8, 5)).Add("IDAT", Idat).End().Data);
+    Add("interlace method 2", PngError::BadHeader, [&] {
+      Bytes body = HeaderOf(8, 8, 8, 2);
+      body[12] = 2;
+      return TPngFile().Add("IHDR", body).Add("IDAT", Idat).End().Data;
+    }());
+    Add("2^31-1 squared pixels", PngError::TooLarge,
+        TPngFile().Add("IHDR", HeaderOf(0x7FFFFFFF, 0x7FFFFFFF, 8, 6)).Add("IDAT", Idat).End().Data);
+    Add("one pixel over the limit", PngError::TooLarge,
+        TPngFile().Add("IHDR", HeaderOf(4097, 4096, 1, 0)).Add("IDAT", Idat).End().Data);
+    Add("the largest image, with a few bytes of data", PngError::ShortImageData,
+        TPngFile().Add("IHDR", HeaderOf(4096, 4096, 16, 6)).Add("IDAT", Idat).End().Data);
+  }
 
-  add("data before the header", PngError::BadChunkOrder, TPngFile().Add("IDAT", idat).Header(rgb).End().Data);
-  add("two headers", PngError::BadChunkOrder,
-      TPngFile().Header(rgb).Header(rgb).Add("IDAT", idat).End().Data);
-  add("data split by another chunk", PngError::BadChunkOrder,
-      TPngFile()
-          .Header(rgb)
-          .Add("IDAT", std::span(idat).first(10))
-          .Add("tEXt", Bytes{'a', 0})
-          .Add("IDAT", std::span(idat).subspan(10))
-          .End()
-          .Data);
-  add("palette after the data", PngError::BadChunkOrder,
-      TPngFile().Header(rgb).Add("IDAT", idat).Add("PLTE", MakePalette(4)).End().Data);
-  add("transparency before the palette", PngError::BadChunkOrder,
-      TPngFile()
-          .Header(indexed)
-          .Add("tRNS", Bytes{1})
-          .Add("PLTE", MakePalette(4))
-          .Add("IDAT", ValidIdat(indexed))
-          .End()
-          .Data);
-  add("no data", PngError::NoImageData, TPngFile().Header(rgb).End().Data);
+  // The order of the chunks.
+  void ChunkOrder() {
+    Add("data before the header", PngError::BadChunkOrder,
+        TPngFile().Add("IDAT", Idat).Header(Rgb).End().Data);
+    Add("two headers", PngError::BadChunkOrder,
+        TPngFile().Header(Rgb).Header(Rgb).Add("IDAT", Idat).End().Data);
+    Add("data split by another chunk", PngError::BadChunkOrder,
+        TPngFile()
+            .Header(Rgb)
+            .Add("IDAT", std::span(Idat).first(10))
+            .Add("tEXt", Bytes{'a', 0})
+            .Add("IDAT", std::span(Idat).subspan(10))
+            .End()
+            .Data);
+    Add("palette after the data", PngError::BadChunkOrder,
+        TPngFile().Header(Rgb).Add("IDAT", Idat).Add("PLTE", MakePalette(4)).End().Data);
+    Add("transparency before the palette", PngError::BadChunkOrder,
+        TPngFile()
+            .Header(Indexed)
+            .Add("tRNS", Bytes{1})
+            .Add("PLTE", MakePalette(4))
+            .Add("IDAT", ValidIdat(Indexed))
+            .End()
+            .Data);
+    Add("no data", PngError::NoImageData, TPngFile().Header(Rgb).End().Data);
+  }
 
-  add("palette image without palette", PngError::BadPalette,
-      TPngFile().Header(indexed).Add("IDAT", ValidIdat(indexed)).End().Data);
-  add("palette in a grey image", PngError::BadPalette,
-      TPngFile().Add("IHDR", header(8, 8, 8, 0)).Add("PLTE", MakePalette(4)).Add("IDAT", idat).End().Data);
-  add("palette length not a multiple of 3", PngError::BadPalette,
-      TPngFile().Header(indexed).Add("PLTE", Bytes(8)).Add("IDAT", ValidIdat(indexed)).End().Data);
-  add("palette of 257 entries", PngError::BadPalette,
-      TPngFile().Header(indexed).Add("PLTE", MakePalette(257)).Add("IDAT", ValidIdat(indexed)).End().Data);
-  add("index past the palette", PngError::BadPalette, test::WritePng(indexed, MakePalette(3)));
-  add("more alphas than palette entries", PngError::BadTransparency,
-      test::WritePng(indexed, MakePalette(4), Bytes(5, 0)));
-  add("transparency in an RGBA image", PngError::BadTransparency,
-      test::WritePng(MakeSpec(8, 8, PngColorRGBA, 8, false), {}, Bytes(6, 0)));
-  add("RGB key of 2 bytes", PngError::BadTransparency, test::WritePng(rgb, {}, Bytes(2, 0)));
+  // The palette and the transparency.
+  void Palettes() {
+    Add("palette image without palette", PngError::BadPalette,
+        TPngFile().Header(Indexed).Add("IDAT", ValidIdat(Indexed)).End().Data);
+    Add("palette in a grey image", PngError::BadPalette,
+        TPngFile()
+            .Add("IHDR", HeaderOf(8, 8, 8, 0))
+            .Add("PLTE", MakePalette(4))
+            .Add("IDAT", Idat)
+            .End()
+            .Data);
+    Add("palette length not a multiple of 3", PngError::BadPalette,
+        TPngFile().Header(Indexed).Add("PLTE", Bytes(8)).Add("IDAT", ValidIdat(Indexed)).End().Data);
+    Add("palette of 257 entries", PngError::BadPalette,
+        TPngFile().Header(Indexed).Add("PLTE", MakePalette(257)).Add("IDAT", ValidIdat(Indexed)).End().Data);
+    Add("index past the palette", PngError::BadPalette, test::WritePng(Indexed, MakePalette(3)));
+    Add("more alphas than palette entries", PngError::BadTransparency,
+        test::WritePng(Indexed, MakePalette(4), Bytes(5, 0)));
+    Add("transparency in an RGBA image", PngError::BadTransparency,
+        test::WritePng(MakeSpec(8, 8, PngColorRGBA, 8, false), {}, Bytes(6, 0)));
+    Add("RGB key of 2 bytes", PngError::BadTransparency, test::WritePng(Rgb, {}, Bytes(2, 0)));
+  }
 
-  add("data not zlib", PngError::BadCompression,
-      TPngFile().Header(rgb).Add("IDAT", Bytes{0x12, 0x34, 0x56, 0x78, 0x9A}).End().Data);
-  add("zlib stream damaged", PngError::BadCompression, [&] {
-    Bytes damaged = idat;
-    damaged[2] = 0xFF;  // the first deflate block's header: a reserved block type
-    return TPngFile().Header(rgb).Add("IDAT", damaged).End().Data;
-  }());
-  add("zlib stream with a preset dictionary", PngError::BadCompression,
-      TPngFile().Header(rgb).Add("IDAT", Bytes{0x78, 0xBB, 0, 0, 0, 1, 3, 0}).End().Data);
-  add("one row missing", PngError::ShortImageData, [&] {
-    Bytes raw = test::FilteredData(rgb);
-    raw.erase(raw.end() - 25, raw.end());
-    return TPngFile().Header(rgb).Add("IDAT", test::Compress(raw)).End().Data;
-  }());
-  add("data cut inside the stream", PngError::ShortImageData,
-      TPngFile().Header(rgb).Add("IDAT", std::span(idat).first(idat.size() / 2)).End().Data);
-  add("filter type 5", PngError::BadFilter, [&] {
-    Bytes raw = test::FilteredData(rgb);
-    raw[25 * 3] = 5;
-    return TPngFile().Header(rgb).Add("IDAT", test::Compress(raw)).End().Data;
-  }());
-  return damages;
-}
+  // The compressed image data.
+  void ImageData() {
+    Add("data not zlib", PngError::BadCompression,
+        TPngFile().Header(Rgb).Add("IDAT", Bytes{0x12, 0x34, 0x56, 0x78, 0x9A}).End().Data);
+    Add("zlib stream damaged", PngError::BadCompression, [&] {
+      Bytes damaged = Idat;
+      damaged[2] = 0xFF;  // the first deflate block's header: a reserved block type
+      return TPngFile().Header(Rgb).Add("IDAT", damaged).End().Data;
+    }());
+    Add("zlib stream with a preset dictionary", PngError::BadCompression,
+        TPngFile().Header(Rgb).Add("IDAT", Bytes{0x78, 0xBB, 0, 0, 0, 1, 3, 0}).End().Data);
+    Add("one row missing", PngError::ShortImageData, [&] {
+      Bytes raw = test::FilteredData(Rgb);
+      raw.erase(raw.end() - 25, raw.end());
+      return TPngFile().Header(Rgb).Add("IDAT", test::Compress(raw)).End().Data;
+    }());
+    Add("data cut inside the stream", PngError::ShortImageData,
+        TPngFile().Header(Rgb).Add("IDAT", std::span(Idat).first(Idat.size() / 2)).End().Data);
+    Add("filter type 5", PngError::BadFilter, [&] {
+      Bytes raw = test::FilteredData(Rgb);
+      raw[25 * 3] = 5;
+      return TPngFile().Header(Rgb).Add("IDAT", test::Compress(raw)).End().Data;
+    }());
+  }
+
+  const TPngSpec Rgb = MakeSpec(8, 8, PngColorRGB, 8, false);
+  const TPngSpec Indexed = MakeSpec(8, 8, PngColorPalette, 8, false, 4);
+  const Bytes Good = test::WritePng(Rgb);
+  const Bytes Idat = ValidIdat(Rgb);
+  std::vector<TDamage> Damages_;
+};
+
+std::vector<TDamage> Damages() { return TDamageList().Build(); }
 
 TEST(PngDecode, DamagedFilesEndInTheirErrorAndLeaveTheImage) {
   TPngImage before;

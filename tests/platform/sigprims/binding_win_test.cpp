@@ -40,7 +40,7 @@ std::vector<std::string> EntriesNotFrom(HMODULE library) {
 #define ORV_CHECK_LIBRARY(name, params)                               \
   if (reinterpret_cast<TLibraryProc>(SigPrimsProcs.name) !=           \
       reinterpret_cast<TLibraryProc>(GetProcAddress(library, #name))) \
-    others.push_back(#name);
+    others.emplace_back(#name);
   ORV_SIGPRIMS_CALLED(ORV_CHECK_LIBRARY)
 #undef ORV_CHECK_LIBRARY
   return others;
