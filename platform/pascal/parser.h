@@ -117,7 +117,7 @@ class Parser {
   Expr AbsOrSqrCall(bool IsAbs, const Expr& X);
   Expr RealCall(int Which, const Expr& X);
   std::vector<Expr> Arguments(int Min, int Max);
-  void PassArguments(const RoutineInfo& Info, int VBase, int SBase, const std::string& Name);
+  void PassArguments(const RoutineInfo& Info, const std::string& Name);
 
   // --- code
   int Emit(Op Code, int A = 0, int B = 0, int C = 0, std::uint16_t X = 0);
@@ -131,7 +131,7 @@ class Parser {
   Expr Convert(const Expr& E, const Type* To, const char* Where);
   void Store(const Expr& Target, const Expr& Value);
   void StoreInto(int Slot, bool Strings, const Expr& Value);
-  Expr Binary(Tok Op, const Expr& L, const Expr& R);
+  Expr Binary(Tok Operator, const Expr& L0, const Expr& R0);
   Expr Comparison(Tok Operator, const Expr& L, const Expr& R);
   Expr Arithmetic(Tok Operator, const Expr& L, const Expr& R);
   Expr IntegerOperator(Tok Operator, const Expr& L, const Expr& R);

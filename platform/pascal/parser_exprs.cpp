@@ -699,8 +699,7 @@ void Parser::CheckWritable(const Symbol& Sym) {
 
 // --- calls ---------------------------------------------------------------------------------------
 
-void Parser::PassArguments(const RoutineInfo& Info, int VBase, int SBase, const std::string& Name) {
-  (void)VBase, (void)SBase;
+void Parser::PassArguments(const RoutineInfo& Info, const std::string& Name) {
   std::vector<int> slots;
   for (const ParamInfo& p : Info.Params)
     slots.push_back(!p.ByRef && p.T->Kind == Base::String ? NewS() : NewV());
@@ -753,7 +752,7 @@ Expr Parser::Call(const Symbol& Sym) {
   const int vBase = F_.NextV, sBase = F_.NextS;
   const Type* result = info.Result;
   if (result) (result->Kind == Base::String ? NewS() : NewV());
-  PassArguments(info, vBase, sBase, Sym.Spelling);
+  PassArguments(info, Sym.Spelling);
   if (host) {
     Out_->Hosts[Sym.Index].Used = true;
     Emit(Op::CallHost, Sym.Index, vBase, sBase);
