@@ -222,6 +222,7 @@ void TMEScriptToolForm::SetUpScriptPanel() {
   ScriptEdit.SetColor(TextBack);
   ScriptEdit.SetParentFont(false);
   ScriptEdit.Font().SetName(ScriptFont);
+  ScriptEdit.Font().SetPitch(TFontPitch::fpFixed);
   ScriptEdit.Font().SetHeight(ScriptFontHeight);
   ScriptEdit.Font().SetStyle(0);
   ScriptEdit.Font().SetColor(ScriptTextColor);
