@@ -254,6 +254,14 @@ TEST(HostScript, RecordsItsInputAndSavesWhatPlaysBackWithAPicture) {
   std::filesystem::remove_all(folder);
 }
 
+BOOL CALLBACK FindHostWindow(HWND Window, LPARAM Found) {
+  wchar_t name[64] = L"";
+  GetClassNameW(Window, name, 64);
+  if (std::wstring(name) != L"OrvaneHostWindow") return TRUE;
+  *reinterpret_cast<HWND*>(Found) = Window;
+  return FALSE;
+}
+
 // A resize that only moves the hint bar paints the bar again: the pixels moved with it need not be
 // its own, and its text would stay away until the next hint.
 TEST(HostWindow, AResizeRepaintsTheHintBar) {
@@ -264,16 +272,7 @@ TEST(HostWindow, AResizeRepaintsTheHintBar) {
   std::string error;
   ASSERT_TRUE(window.Open(error)) << error;
   HWND frame = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND Window, LPARAM Found) {
-        wchar_t name[64] = L"";
-        GetClassNameW(Window, name, 64);
-        if (std::wstring(name) != L"OrvaneHostWindow") return TRUE;
-        *reinterpret_cast<HWND*>(Found) = Window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&frame));
+  EnumThreadWindows(GetCurrentThreadId(), FindHostWindow, reinterpret_cast<LPARAM>(&frame));
   ASSERT_NE(frame, nullptr);
   HWND bar = FindWindowExW(frame, nullptr, L"OrvaneHostHintBar", nullptr);
   ASSERT_NE(bar, nullptr);
