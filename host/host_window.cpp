@@ -208,6 +208,8 @@ void THostWindow::Layout() {
   const int editorHeight = std::max(0, static_cast<int>(client.bottom) - HintBarHeight);
   MoveWindow(EditorArea_, 0, 0, client.right, editorHeight, TRUE);
   MoveWindow(HintBar_, 0, editorHeight, client.right, HintBarHeight, TRUE);
+  // Moving the bar may carry pixels that were never painted with it; its text is painted anew.
+  InvalidateRect(HintBar_, nullptr, FALSE);
   if (Host_ && Host_->Plug() && Host_->Plug()->EditorHandle)
     MoveWindow(Host_->Plug()->EditorHandle, 0, 0, client.right, editorHeight, TRUE);
 }

@@ -41,7 +41,7 @@ std::vector<std::string> SplitTextLines(const std::string& Text) {
 
 }  // namespace
 
-double ScriptVarFromText(std::string_view Text) {
+std::optional<double> ScriptVarFromText(std::string_view Text) {
   while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
   while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
   // from_chars takes no plus sign.
@@ -49,7 +49,7 @@ double ScriptVarFromText(std::string_view Text) {
   if (Text.empty()) return 0;
   double value = 0;
   const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
-  if (error != std::errc() || end != Text.data() + Text.size() || !std::isfinite(value)) return 0;
+  if (error != std::errc() || end != Text.data() + Text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

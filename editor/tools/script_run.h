@@ -5,6 +5,7 @@
 // `CommitTo`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,9 @@ inline constexpr char DefaultScriptText[] =
 inline constexpr int ScriptWheelMax = 100000;
 
 // The number an edit's text gives its variable: a finite decimal number ("." separates the
-// fraction, blanks around it are allowed); anything else is 0.
-double ScriptVarFromText(std::string_view Text);
+// fraction, blanks around it are allowed), 0 for an empty text; none for anything else, which the
+// variable then reads as 0 and the dialog tells.
+std::optional<double> ScriptVarFromText(std::string_view Text);
 // A variable as its edit shows it: fixed notation with 3 decimals.
 std::string ScriptVarText(double Value);
 // The wheel position that shows a variable: Round(Max x Value) within 0..Max.

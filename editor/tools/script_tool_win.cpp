@@ -1,6 +1,7 @@
 #include "editor/tools/script_tool_win.h"
 
 #include <new>
+#include <optional>
 
 #include "audio/base/colors.h"
 #include "audio/base/fpu.h"
@@ -222,6 +223,7 @@ void TMEScriptToolForm::SetUpScriptPanel() {
   ScriptEdit.SetColor(TextBack);
   ScriptEdit.SetParentFont(false);
   ScriptEdit.Font().SetName(ScriptFont);
+  ScriptEdit.Font().SetPitch(TFontPitch::fpFixed);
   ScriptEdit.Font().SetHeight(ScriptFontHeight);
   ScriptEdit.Font().SetStyle(0);
   ScriptEdit.Font().SetColor(ScriptTextColor);
@@ -459,7 +461,13 @@ void TMEScriptToolForm::UpdateVars(int What) {
 void TMEScriptToolForm::aEditChange(TEdit& Edit) {
   const auto tag = static_cast<std::size_t>(Edit.Tag());
   if (tag >= Vars.size()) return;
-  Vars[tag] = ScriptVarFromText(Edit.Text());
+  const std::optional<double> value = ScriptVarFromText(Edit.Text());
+  Vars[tag] = value.value_or(0);
+  // A text that is no number stays for the user to mend, in red, and the hint bar says what counts.
+  Edit.Font().SetColor(value ? CompiledColor : ErrorColor);
+  Edit.Invalidate();
+  if (!value && Editor)
+    Editor->DoShowHint(std::string(VarNames[tag]) + " is 0: \"" + Edit.Text() + "\" is not a number");
   UpdateVars(1);
 }
 

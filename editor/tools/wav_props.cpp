@@ -17,6 +17,9 @@ constexpr double BarMs = 240000;  // one 4/4 bar at 1 BPM
 constexpr double BeatsPerBar = 4;
 constexpr double GuessMinBars = 0.75;
 constexpr double ShortGuessBeats = 2;
+// What a field shows of a tempo, a beat count or a fine tune: a thousandth of each is below hearing.
+constexpr int FieldDecimals = 3;
+constexpr double FieldFixedLimit = 1e6;
 
 std::string_view Trimmed(std::string_view Text) {
   const auto first = Text.find_first_not_of(" \t");
@@ -48,10 +51,28 @@ int ParseInteger(std::string_view Text, int Default) {
   return value;
 }
 
-std::string FormatNumber(double Value) {
+std::string FieldNumberText(double Value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.15g", Value);
-  return text;
+  if (std::fabs(Value) >= FieldFixedLimit) {
+    std::snprintf(text, sizeof text, "%.6g", Value);
+    return text;
+  }
+  std::snprintf(text, sizeof text, "%.*f", FieldDecimals, Value);
+  std::string result = text;
+  result.erase(result.find_last_not_of('0') + 1);
+  if (result.back() == '.') result.pop_back();
+  return result == "-0" ? "0" : result;
+}
+
+std::string TNumberField::Show(double Value) {
+  Value_ = Value;
+  Text_ = FieldNumberText(Value);
+  return Text_;
+}
+
+double TNumberField::Read(std::string_view Text, double Default) const {
+  if (Value_ && Text == Text_) return *Value_;
+  return ParseNumber(Text, Default);
 }
 
 double BeatsFromTempo(double Frames, double Tempo, int Rate) {

@@ -32,8 +32,23 @@ std::optional<double> ParseNumber(std::string_view Text);
 double ParseNumber(std::string_view Text, double Default);
 // An integer text in the range of int, or Default.
 int ParseInteger(std::string_view Text, int Default);
-// The general format with 15 significant digits: "120", "0.5", "1e-20".
-std::string FormatNumber(double Value);
+// A number as a field shows it: at most 3 decimals, without trailing zeros ("120", "117.391"), and
+// from a million on in the general format with 6 significant digits ("1.5e+07").
+std::string FieldNumberText(double Value);
+
+// A number field's value: the field shows it rounded, and while it still holds that text it reads
+// back as the exact value, so that a field left as it was changes nothing.
+class TNumberField {
+ public:
+  // The text for Value, remembered with it.
+  std::string Show(double Value);
+  // The exact value when Text is the one shown, else the number Text holds, else Default.
+  double Read(std::string_view Text, double Default) const;
+
+ private:
+  std::optional<double> Value_;
+  std::string Text_;
+};
 
 // Beats of Frames at Tempo and the sample's rate, and the tempo of Beats over Frames (0 without
 // frames).

@@ -267,12 +267,12 @@ void TMEWAVPropForm::Prepare() {
   Editor->GetSelection(first, last);
   SelectionFrames = sample->Length() > 0 ? last - first + 1 : 0;
   if (SelectionFrames != sample->Length()) BeatLengthLabel.SetCaption("Sel (beats)");
-  TempoEdit.SetText(FormatNumber(sample->Tempo));
+  TempoEdit.SetText(TempoField_.Show(sample->Tempo));
   TempoSyncBox.SetChecked(sample->TempoSync);
   MiddleNoteSel.SetItemIndex(sample->RootNote);
   LowNoteSel.SetItemIndex(sample->LowNote);
   HighNoteSel.SetItemIndex(sample->HighNote);
-  FineTuneEdit.SetText(FormatNumber(sample->FineTune));
+  FineTuneEdit.SetText(FineTuneField_.Show(sample->FineTune));
 }
 
 double TMEWAVPropForm::ProjectTempo() const { return Editor ? Editor->GetProjectTempo() : 0; }
@@ -281,30 +281,30 @@ int TMEWAVPropForm::SampleRate() const {
   return Editor && Editor->GetSample() ? Editor->GetSample()->SampleRate() : 0;
 }
 
-void TMEWAVPropForm::SetFieldQuietly(TEdit& Field, double Value) {
+void TMEWAVPropForm::SetFieldQuietly(TEdit& Edit, TNumberField& Field, double Value) {
   Echo_ = true;
-  Field.SetText(FormatNumber(Value));
+  Edit.SetText(Field.Show(Value));
   Echo_ = false;
 }
 
 void TMEWAVPropForm::UpdateBeatsFromTempo() {
-  const double tempo = ParseNumber(TempoEdit.Text(), ProjectTempo());
-  SetFieldQuietly(NumBeatsEdit, BeatsFromTempo(SelectionFrames, tempo, SampleRate()));
+  const double tempo = TempoField_.Read(TempoEdit.Text(), ProjectTempo());
+  SetFieldQuietly(NumBeatsEdit, BeatsField_, BeatsFromTempo(SelectionFrames, tempo, SampleRate()));
 }
 
 void TMEWAVPropForm::UpdateTempoFromBeats() {
-  const double beats = ParseNumber(NumBeatsEdit.Text(), 0);
-  SetFieldQuietly(TempoEdit, TempoFromBeats(SelectionFrames, beats, SampleRate()));
+  const double beats = BeatsField_.Read(NumBeatsEdit.Text(), 0);
+  SetFieldQuietly(TempoEdit, TempoField_, TempoFromBeats(SelectionFrames, beats, SampleRate()));
 }
 
 void TMEWAVPropForm::BPMDefBtnClick() {
-  TempoEdit.SetText(FormatNumber(ProjectTempo()));
+  TempoEdit.SetText(TempoField_.Show(ProjectTempo()));
   TempoSyncBox.SetChecked(true);
 }
 
 void TMEWAVPropForm::BPMQuickBtnClick() {
   const double beats = QuickGuessBeats(SelectionFrames, SampleRate(), ProjectTempo());
-  NumBeatsEdit.SetText(std::to_string(static_cast<int>(beats)));
+  NumBeatsEdit.SetText(BeatsField_.Show(static_cast<int>(beats)));
   TempoSyncBox.SetChecked(beats >= 1);
 }
 
@@ -320,17 +320,18 @@ void TMEWAVPropForm::BPMDetectBtnClick() {
     Editor->ReportToolFailure("Out of memory|There was not enough memory to scan the sample for its tempo.");
     return;
   }
-  TempoEdit.SetText(FormatNumber(tempo));
+  TempoEdit.SetText(TempoField_.Show(tempo));
   TempoSyncBox.SetChecked(tempo != 0);
 }
 
-void TMEWAVPropForm::RoundBtnClick(TEdit& Field) {
-  Field.SetText(FormatNumber(std::round(ParseNumber(Field.Text(), 0))));
+void TMEWAVPropForm::RoundBtnClick(TEdit& Edit) {
+  TNumberField& field = &Edit == &TempoEdit ? TempoField_ : BeatsField_;
+  Edit.SetText(field.Show(std::round(field.Read(Edit.Text(), 0))));
 }
 
 void TMEWAVPropForm::RgnZoomMenuClick(TMenuItem& Item) {
   const double low = static_cast<double>(Item.Tag());
-  TempoEdit.SetText(FormatNumber(FoldTempo(ParseNumber(TempoEdit.Text(), 0), low)));
+  TempoEdit.SetText(TempoField_.Show(FoldTempo(TempoField_.Read(TempoEdit.Text(), 0), low)));
 }
 
 void TMEWAVPropForm::N110251Click(TMenuItem& Item) { SmpRateEdit.SetText(std::to_string(Item.Tag())); }
@@ -356,9 +357,9 @@ TWAVProps TMEWAVPropForm::Props() const {
   p.Resample = ResampleBox.Checked();
   p.NumChans = NumChansSel.GetItemIndex() + 1;
   p.Format = FormatSel.GetItemIndex() == 1 ? sfFloat32 : sfInt16;
-  p.Tempo = std::clamp(ParseNumber(TempoEdit.Text(), sample->Tempo), 0.0, MaxTempo);
+  p.Tempo = std::clamp(TempoField_.Read(TempoEdit.Text(), sample->Tempo), 0.0, MaxTempo);
   p.TempoSync = TempoSyncBox.Checked();
-  p.FineTune = ParseNumber(FineTuneEdit.Text(), sample->FineTune);
+  p.FineTune = FineTuneField_.Read(FineTuneEdit.Text(), sample->FineTune);
   p.RootNote = MiddleNoteSel.GetItemIndex();
   p.LowNote = LowNoteSel.GetItemIndex();
   p.HighNote = HighNoteSel.GetItemIndex();

@@ -45,7 +45,7 @@ class TMEWAVPropForm : public TMEBaseModalForm {
   void BPMDefBtnClick();
   void BPMQuickBtnClick();
   void BPMDetectBtnClick();
-  void RoundBtnClick(TEdit& Field);
+  void RoundBtnClick(TEdit& Edit);
   void RgnZoomMenuClick(TMenuItem& Item);
   void N110251Click(TMenuItem& Item);
   // What the fields say, each text that holds no number falling back to the sample's value.
@@ -62,13 +62,15 @@ class TMEWAVPropForm : public TMEBaseModalForm {
   void BuildMenus();
   void FieldKeyDown(TWinControl& Field, WORD& Key);
   // Sets the text of the other tempo field without its change reaching back.
-  void SetFieldQuietly(TEdit& Field, double Value);
+  void SetFieldQuietly(TEdit& Edit, TNumberField& Field, double Value);
   double ProjectTempo() const;
   int SampleRate() const;
 
   std::array<TQuickLabel, 9> Labels;
   std::array<TQuickBevel, 7> Frames;
   bool Echo_ = false;
+  // The exact values behind the rounded texts of the number fields.
+  TNumberField TempoField_, BeatsField_, FineTuneField_;
 };
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <utility>
 
 #include "platform/forms/application.h"
 #include "platform/forms/com_object.h"
@@ -118,8 +119,11 @@ class TDropSourceObject final : public TComObject<IDropSource, &IID_IDropSource>
  public:
   TDropSourceObject(TDropFileSource& Source, DWORD Buttons) : Source_(Source), Buttons_(Buttons) {}
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL Escape, DWORD KeyState) override {
+    if ((KeyState & Buttons_) && !Escape) return S_OK;
+    // The image goes before the target takes the drop: put back later, the pixels it saved would
+    // cover whatever the target paints meanwhile.
+    HideImage();
     if (Escape) return DRAGDROP_S_CANCEL;
-    if (KeyState & Buttons_) return S_OK;
     // Released: a target that accepts gets the files written for it before it reads them.
     if (Effect_ != DROPEFFECT_NONE && Source_.OnDrop) {
       try {
@@ -133,7 +137,7 @@ class TDropSourceObject final : public TComObject<IDropSource, &IID_IDropSource>
   }
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD Effect) override {
     Effect_ = Effect & ~DROPEFFECT_SCROLL;
-    if (Source_.Image_) {
+    if (ImageShown_) {
       POINT p;
       GetCursorPos(&p);
       ImageList_DragMove(p.x, p.y);
@@ -141,10 +145,26 @@ class TDropSourceObject final : public TComObject<IDropSource, &IID_IDropSource>
     return DRAGDROP_S_USEDEFAULTCURSORS;
   }
 
+  // The drag image on the screen from the drag's start until it ends.
+  void ShowImage() {
+    if (!Source_.Image_ || !ImageList_BeginDrag(Source_.Image_, 0, Source_.HotSpot_.X, Source_.HotSpot_.Y))
+      return;
+    POINT p;
+    GetCursorPos(&p);
+    ImageList_DragEnter(GetDesktopWindow(), p.x, p.y);
+    ImageShown_ = true;
+  }
+  void HideImage() {
+    if (!std::exchange(ImageShown_, false)) return;
+    ImageList_DragLeave(GetDesktopWindow());
+    ImageList_EndDrag();
+  }
+
  private:
   TDropFileSource& Source_;
   DWORD Buttons_;
   DWORD Effect_ = DROPEFFECT_NONE;
+  bool ImageShown_ = false;
 };
 
 TDropFileSource::~TDropFileSource() { ClearImage(); }
@@ -182,17 +202,10 @@ DWORD TDropFileSource::Execute() {
     explicit TDragScope(TDropFileSource& S, DWORD Buttons)
         : Source(S), Data(new TFileDataObject(S.Files_)), Drop(new TDropSourceObject(S, Buttons)) {
       Source.Dragging_ = true;
-      if (Source.Image_ && ImageList_BeginDrag(Source.Image_, 0, Source.HotSpot_.X, Source.HotSpot_.Y)) {
-        POINT p;
-        GetCursorPos(&p);
-        ImageList_DragEnter(GetDesktopWindow(), p.x, p.y);
-      }
+      Drop->ShowImage();
     }
     ~TDragScope() {
-      if (Source.Image_) {
-        ImageList_DragLeave(GetDesktopWindow());
-        ImageList_EndDrag();
-      }
+      Drop->HideImage();
       Data->Release();
       Drop->Release();
       Source.Dragging_ = false;

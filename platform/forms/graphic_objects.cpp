@@ -71,9 +71,15 @@ void TFont::SetCharset(int Value) {
   Changed();
 }
 
+void TFont::SetPitch(TFontPitch Value) {
+  if (Value == Pitch_) return;
+  Pitch_ = Value;
+  Changed();
+}
+
 bool TFont::SameAs(const TFont& Other) const {
   return Name_ == Other.Name_ && Height_ == Other.Height_ && Color_ == Other.Color_ &&
-         Style_ == Other.Style_ && Charset_ == Other.Charset_;
+         Style_ == Other.Style_ && Charset_ == Other.Charset_ && Pitch_ == Other.Pitch_;
 }
 
 void TFont::Assign(const TFont& Source) {
@@ -83,6 +89,7 @@ void TFont::Assign(const TFont& Source) {
   Color_ = Source.Color_;
   Style_ = Source.Style_;
   Charset_ = Source.Charset_;
+  Pitch_ = Source.Pitch_;
   Changed();
 }
 
@@ -96,6 +103,9 @@ HFONT TFont::Handle() {
     font.lfStrikeOut = (Style_ & fsStrikeOut) ? TRUE : FALSE;
     font.lfCharSet = static_cast<BYTE>(Charset_);
     font.lfQuality = DEFAULT_QUALITY;
+    // A fixed pitch also names the family of such faces, which the mapper falls back on.
+    static constexpr BYTE Pitches[] = {DEFAULT_PITCH, VARIABLE_PITCH, FIXED_PITCH | FF_MODERN};
+    font.lfPitchAndFamily = Pitches[static_cast<int>(Pitch_)];
     const std::wstring name = Wide(Name_);
     lstrcpynW(font.lfFaceName, name.c_str(), LF_FACESIZE);
     Object_.Replace(CreateFontIndirectW(&font));

@@ -24,6 +24,10 @@ inline constexpr TFontStyles fsStrikeOut = 0x08;
 
 inline constexpr int DefaultCharset = DEFAULT_CHARSET;
 
+// What the font mapper is asked for besides the name: a fixed pitch picks a monospace face wherever
+// the named one is missing.
+enum class TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
+
 // The GDI object of a drawing tool and the one it replaced; both are deleted with it.
 class TGdiObject {
  public:
@@ -68,6 +72,8 @@ class TFont : public TGraphicsObject {
   void SetStyle(TFontStyles Value);
   int Charset() const { return Charset_; }
   void SetCharset(int Value);
+  TFontPitch Pitch() const { return Pitch_; }
+  void SetPitch(TFontPitch Value);
   // Copies every property; fires `OnChange` once when anything differed.
   void Assign(const TFont& Source);
   bool SameAs(const TFont& Other) const;
@@ -79,6 +85,7 @@ class TFont : public TGraphicsObject {
   TColor Color_;
   TFontStyles Style_ = 0;
   int Charset_ = DefaultCharset;
+  TFontPitch Pitch_ = TFontPitch::fpDefault;
 };
 
 enum class TPenStyle { psSolid, psDash, psDot, psClear };

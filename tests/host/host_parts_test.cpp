@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "audio/formats/wav_reader.h"
@@ -251,6 +252,37 @@ TEST(HostScript, RecordsItsInputAndSavesWhatPlaysBackWithAPicture) {
   EXPECT_GT(picture.Width(), 0);
   EXPECT_GT(picture.Height(), 0);
   std::filesystem::remove_all(folder);
+}
+
+BOOL CALLBACK FindHostWindow(HWND Window, LPARAM Found) {
+  wchar_t name[64] = L"";
+  GetClassNameW(Window, name, 64);
+  if (std::wstring(name) != L"OrvaneHostWindow") return TRUE;
+  *reinterpret_cast<HWND*>(Found) = Window;
+  return FALSE;
+}
+
+// A resize that only moves the hint bar paints the bar again: the pixels moved with it need not be
+// its own, and its text would stay away until the next hint.
+TEST(HostWindow, AResizeRepaintsTheHintBar) {
+  THostOptions options;
+  options.PluginPath = ProgramFolder() + "Orvane.dll";
+  options.NoDevices = true;
+  THostWindow window(options);
+  std::string error;
+  ASSERT_TRUE(window.Open(error)) << error;
+  HWND frame = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindHostWindow, reinterpret_cast<LPARAM>(&frame));
+  ASSERT_NE(frame, nullptr);
+  HWND bar = FindWindowExW(frame, nullptr, L"OrvaneHostHintBar", nullptr);
+  ASSERT_NE(bar, nullptr);
+  RECT before;
+  GetWindowRect(frame, &before);
+  UpdateWindow(frame);
+  ValidateRect(bar, nullptr);
+  SetWindowPos(frame, nullptr, 0, 0, before.right - before.left, before.bottom - before.top + 80,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(GetUpdateRect(bar, nullptr, FALSE));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -16,12 +17,23 @@
 namespace orv {
 namespace {
 
-TEST(ScriptVars, AnEditsTextIsAFiniteDecimalNumberOrZero) {
+TEST(ScriptVars, AnEditsTextIsAFiniteDecimalNumberOrNone) {
   const struct {
     const char* Text;
-    double Value;
-  } cases[] = {{"0.25", 0.25}, {" 1.5 ", 1.5}, {"-2", -2},  {"+3", 3},    {"1e-3", 0.001}, {"", 0},
-               {"abc", 0},     {"1,5", 0},     {"0.5x", 0}, {"1e999", 0}, {"nan", 0},      {"inf", 0}};
+    std::optional<double> Value;
+  } cases[] = {{"0.25", 0.25},
+               {" 1.5 ", 1.5},
+               {"-2", -2},
+               {"+3", 3},
+               {"1e-3", 0.001},
+               {"", 0},
+               {"abc", std::nullopt},
+               {"1,5", std::nullopt},
+               {"0.5x", std::nullopt},
+               {"0.0000.5", std::nullopt},
+               {"1e999", std::nullopt},
+               {"nan", std::nullopt},
+               {"inf", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(ScriptVarFromText(c.Text), c.Value) << '"' << c.Text << '"';
 }
 

@@ -97,9 +97,10 @@ TEST_F(ScriptToolTest, EachVariableReachesTheScriptFromItsWheelOrEdit) {
   mono.SetFormat(1, sfInt16);
   ASSERT_TRUE(mono.SetLength(4, true));
   Editor.AttachSample(&mono);
-  std::string hint, aText;
-  double a = 0;
+  std::string hint, aText, badHint;
+  double a = 0, badC = -1;
   int aWheel = 0, bWheel = 0;
+  TColor badColor = 0, goodColor = 0;
   WithScriptDialog([&](TMEScriptToolForm& Dialog) {
     Dialog.aWheel.ChangeValue(12345, true);
     hint = Hints.back();
@@ -108,7 +109,13 @@ TEST_F(ScriptToolTest, EachVariableReachesTheScriptFromItsWheelOrEdit) {
     aWheel = Dialog.aWheel.Value();
     Dialog.bEdit.SetText("0.25");
     bWheel = Dialog.bWheel.Value();
+    // A text that is no number reads as 0, and the box and the hint bar say so until it is mended.
+    Dialog.cEdit.SetText("0.0000.5");
+    badHint = Hints.back();
+    badColor = Dialog.cEdit.Font().Color();
+    badC = Dialog.Vars[2];
     Dialog.cEdit.SetText("-0.75");
+    goodColor = Dialog.cEdit.Font().Color();
     Dialog.ScriptEdit.SetText(
         "begin\r\n"
         "  Sample_SetSampleAt(EditorSample, 0, 0, a);\r\n"
@@ -122,6 +129,9 @@ TEST_F(ScriptToolTest, EachVariableReachesTheScriptFromItsWheelOrEdit) {
   EXPECT_DOUBLE_EQ(a, 0.123);
   EXPECT_EQ(aWheel, 12300);
   EXPECT_EQ(bWheel, 25000);
+  EXPECT_EQ(badHint, "c is 0: \"0.0000.5\" is not a number");
+  EXPECT_EQ(badC, 0);
+  EXPECT_NE(badColor, goodColor);
   // Any script turns 16-bit data into float.
   ASSERT_EQ(mono.Format(), sfFloat32);
   const auto v = mono.Values<float>();

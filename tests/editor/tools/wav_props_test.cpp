@@ -29,9 +29,24 @@ TEST(WAVPropsNumbers, OnlyFiniteNumbersCount) {
   EXPECT_EQ(ParseInteger("44100", 1), 44100);
   EXPECT_EQ(ParseInteger("441.5", 1), 1);
   EXPECT_EQ(ParseInteger("99999999999", 1), 1);
-  EXPECT_EQ(FormatNumber(120), "120");
-  EXPECT_EQ(FormatNumber(0.1 + 0.2), "0.3");
-  EXPECT_EQ(FormatNumber(1e-20), "1e-20");
+}
+
+// A field shows what fits and matters, and reads back exactly what it was given until it is edited.
+TEST(WAVPropsNumbers, AFieldShowsItsValueRoundedAndKeepsItExact) {
+  const struct {
+    double Value;
+    const char* Text;
+  } cases[] = {{120, "120"},  {0.1 + 0.2, "0.3"},        {117.391304347826, "117.391"}, {-0.75, "-0.75"},
+               {-1e-20, "0"}, {69.99999998137355, "70"}, {999999.9999, "1000000"},      {15e6, "1.5e+07"}};
+  for (const auto& c : cases) EXPECT_EQ(FieldNumberText(c.Value), c.Text) << c.Value;
+
+  TNumberField field;
+  EXPECT_EQ(field.Read("", 5), 5);
+  const double tempo = 44100.0 * 4 * 60 / 88237;
+  EXPECT_EQ(field.Show(tempo), "119.95");
+  EXPECT_EQ(field.Read("119.95", 0), tempo);
+  EXPECT_EQ(field.Read("119.9", 0), 119.9);
+  EXPECT_EQ(field.Read("abc", 7), 7);
 }
 
 TEST(WAVPropsTempo, FoldsIntoItsRangeByOctaves) {

@@ -159,8 +159,23 @@ TEST_F(PropsDialogTest, TempoAndBeatsFollowEachOtherWithoutEcho) {
   });
   ASSERT_TRUE(Press("F2"));
   EXPECT_EQ(beats, "0.4");
-  EXPECT_EQ(tempo, "645.99609375");
+  EXPECT_EQ(tempo, "645.996");
   EXPECT_EQ(folded, "100");
+}
+
+// A tempo of many decimals shows rounded, and accepted untouched it stays exactly as it was.
+TEST_F(PropsDialogTest, ATempoShowsWhatFitsAndStaysExactWhenUntouched) {
+  Sample.Tempo = 44100.0 * 4 * 60 / 88237;
+  const double tempo = Sample.Tempo;
+  std::string text;
+  WhileShown([&](TMEBaseModalForm& Dialog) {
+    auto& props = dynamic_cast<TMEWAVPropForm&>(Dialog);
+    text = props.TempoEdit.Text();
+    props.OkBtn.Click();
+  });
+  ASSERT_TRUE(Press("F2"));
+  EXPECT_EQ(text, "119.95");
+  EXPECT_EQ(Sample.Tempo, tempo);
 }
 
 // Three million frames at 1000 Hz would be 2.3 billion at the highest rate, which a rate typed beyond

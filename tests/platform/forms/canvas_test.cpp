@@ -100,6 +100,19 @@ TEST(Canvas, DrawTextMeasuresAndClipReportsTheDrawableArea) {
   EXPECT_EQ(canvas.ClipRect(), (TRect{5, 6, 20, 30}));
 }
 
+// A face that may be missing, asked for with a fixed pitch, still sets every character in one width.
+TEST(Canvas, AFixedPitchFontIsMonospaceWhereverItsFaceIsMissing) {
+  Bitmap bitmap;
+  TCanvas canvas;
+  const TCanvasScope scope(canvas, bitmap.DC);
+  for (const char* face : {"Courier New", "No Such Face"}) {
+    canvas.Font().SetName(face);
+    canvas.Font().SetHeight(-13);
+    canvas.Font().SetPitch(TFontPitch::fpFixed);
+    EXPECT_EQ(canvas.TextWidth("iiii"), canvas.TextWidth("WWWW")) << face;
+  }
+}
+
 class TSquare : public TGraphic {
  public:
   int Width() const override { return 4; }
