@@ -103,9 +103,11 @@ TEST_F(PropsDialogTest, SelectorListsDropJustInsideAndTwoPixelsNarrower) {
   };
   WhileShown([&](TMEBaseModalForm& Dialog) {
     auto& props = dynamic_cast<TMEWAVPropForm&>(Dialog);
-    for (const auto& [sel, sheet] : {std::pair{&props.MiddleNoteSel, "middle_note.png"},
-                                     {&props.HighNoteSel, "high_note.png"},
-                                     {&props.FormatSel, "format.png"}}) {
+    for (const auto& [selector, name] : {std::pair{&props.MiddleNoteSel, "middle_note.png"},
+                                         {&props.HighNoteSel, "high_note.png"},
+                                         {&props.FormatSel, "format.png"}}) {
+      auto* const sel = selector;
+      const std::string sheet = name;  // a lambda cannot capture a structured binding everywhere
       SCOPED_TRACE(sheet);
       TSeen seen;
       test::WhenReady(
@@ -118,7 +120,7 @@ TEST_F(PropsDialogTest, SelectorListsDropJustInsideAndTwoPixelsNarrower) {
             if (!w) return;
             GetWindowRect(w->Handle(), &seen.Window);
             seen.MinWidth = DefaultMenuProp().MinWidth;
-            WriteDroppedSheet(Dialog.Handle(), w->Handle(), std::string("sample_properties_") + sheet);
+            WriteDroppedSheet(Dialog.Handle(), w->Handle(), "sample_properties_" + sheet);
             PostMessageW(w->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
           });
       TWinControl* host = sel->Parent();
