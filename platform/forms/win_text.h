@@ -6,12 +6,11 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
+
+#include "platform/os/wide_path.h"
 
 namespace orv {
 
-std::wstring Wide(std::string_view Text);
-std::string Narrow(std::wstring_view Text);
 // A window's text (WM_GETTEXT), of any length.
 std::string WindowText(HWND Window);
 

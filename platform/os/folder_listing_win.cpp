@@ -2,15 +2,10 @@
 #include <windows.h>
 
 #include "platform/os/folder_listing.h"
-#include "platform/os/utf16.h"
+#include "platform/os/wide_path.h"
 
 namespace orv {
 namespace {
-
-std::wstring Wide(std::string_view text) {
-  const std::u16string u = Utf8ToUtf16(text);
-  return {u.begin(), u.end()};
-}
 
 // The search handle, closed on every way out.
 class TFindHandle {
@@ -40,8 +35,7 @@ void ListFolder(std::string_view folder, const std::function<bool(const TFolderE
   do {
     if (data.dwFileAttributes & Unlisted) continue;
     const std::wstring_view name(data.cFileName);
-    const TFolderEntry entry{Utf16ToUtf8(std::u16string(name.begin(), name.end())),
-                             (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+    const TFolderEntry entry{Narrow(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
     if (!visit(entry)) break;
   } while (FindNextFileW(find.Get(), &data));
 }

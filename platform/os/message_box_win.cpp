@@ -1,17 +1,9 @@
 #include <windows.h>
 
 #include "platform/os/message_box.h"
-#include "platform/os/utf16.h"
+#include "platform/os/wide_path.h"
 
 namespace orv::detail {
-namespace {
-
-std::wstring Wide(std::string_view text) {
-  const std::u16string u = Utf8ToUtf16(text);
-  return {u.begin(), u.end()};
-}
-
-}  // namespace
 
 int ShowMessageBox(void* owner, const std::string& text, const std::string& caption, int flags) {
   // Owned by the window the user works in, the box stays above it and that window waits for it.
