@@ -26,11 +26,7 @@ std::unique_ptr<TSynthResModule>& Instance() {
 }
 
 void LoadStrip(TDIBmp& Strip, const char* Resource, int Frames) {
-  if (HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(Application().Instance(), Wide(Resource).c_str(),
-                                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
-    Strip.AssignBitmap(bitmap);
-    DeleteObject(bitmap);
-  }
+  Strip.LoadFromResourceName(Resource);
   Strip.SetILCount(Frames);
 }
 

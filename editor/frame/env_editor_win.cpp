@@ -73,11 +73,6 @@ constexpr std::array<const char*, SelectorCells> SelectorHints = {
     "Edit waveform", "Edit panning envelope", "Edit volume envelope", "Edit stereo separation envelope",
     "Edit scratching envelope"};
 
-HBITMAP LoadBitmapResource(const char* Name) {
-  return static_cast<HBITMAP>(
-      LoadImageW(Application().Instance(), Wide(Name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-}
-
 }  // namespace
 
 void LoadPointCursors() {
@@ -173,15 +168,9 @@ void TMEnvEditor::PlaceControls() {
 }
 
 void TMEnvEditor::LoadArtwork() {
-  if (HBITMAP strip = LoadBitmapResource("ENVBUTTONS")) {
-    BtnsIL.Glyph().AssignBitmap(strip);
-    DeleteObject(strip);
-  }
+  BtnsIL.Glyph().LoadFromResourceName("ENVBUTTONS");
   BtnsIL.Glyph().SetILCount(GlyphCount);
-  if (HBITMAP flags = LoadBitmapResource("REGIONFLAGS")) {
-    FlagsIL.Glyph().AssignBitmap(flags);
-    DeleteObject(flags);
-  }
+  FlagsIL.Glyph().LoadFromResourceName("REGIONFLAGS");
   FlagsIL.Glyph().SetILCount(FlagCount);
   FlagsIL.Glyph().DrawMode = TDIBmpDrawMode::dmTransparent;
 

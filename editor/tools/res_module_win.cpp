@@ -15,12 +15,7 @@ constexpr int CheckBoxFrames = 4;
 constexpr int ToolBtnsFrames = 20;
 
 bool LoadStrip(TDIBmpList& List, const char* Name) {
-  auto* bitmap = static_cast<HBITMAP>(
-      LoadImageW(Application().Instance(), Wide(Name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (!bitmap) return false;
-  List.Glyph().AssignBitmap(bitmap);
-  DeleteObject(bitmap);
-  return !List.Glyph().Empty();
+  return List.Glyph().LoadFromResourceName(Name) && !List.Glyph().Empty();
 }
 
 std::unique_ptr<TMEResModule>& Module() {

@@ -36,12 +36,8 @@ constexpr char OutOfMemoryText[] =
     "Out of memory|There was not enough memory to finish. The sample is as it was before.";
 
 void LoadGlyph(TCustomQuickBtn& Button, const char* Name) {
-  auto* bitmap = static_cast<HBITMAP>(
-      LoadImageW(Application().Instance(), Wide(Name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (!bitmap) return;
   TDIBmp strip;
-  strip.AssignBitmap(bitmap);
-  DeleteObject(bitmap);
+  if (!strip.LoadFromResourceName(Name)) return;
   Button.SetGlyph(&strip);
   Button.SetNumGlyphs(GlyphFrames);
 }

@@ -50,12 +50,8 @@ void SetFont(TFont& Font, const char* Name, int Height, TFontStyles Style, TColo
 
 // A strip of the library's own artwork; a missing one leaves the button without a glyph.
 void LoadGlyph(TCustomQuickBtn& Button, const char* Name) {
-  auto* bitmap = static_cast<HBITMAP>(
-      LoadImageW(Application().Instance(), Wide(Name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (!bitmap) return;
   TDIBmp strip;
-  strip.AssignBitmap(bitmap);
-  DeleteObject(bitmap);
+  if (!strip.LoadFromResourceName(Name)) return;
   Button.SetGlyph(&strip);
   Button.SetNumGlyphs(GlyphFrames);
 }

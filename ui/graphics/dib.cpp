@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
+#include "platform/forms/application.h"
 #include "platform/image/antialias.h"
 #include "platform/image/image_errors.h"
+#include "platform/os/wide_path.h"
 
 namespace orv {
 
@@ -139,6 +143,15 @@ struct TSelectedBitmap {
 };
 
 }  // namespace
+
+bool TDIB::LoadFromResourceName(const char* Name) {
+  auto* bitmap = static_cast<HBITMAP>(
+      LoadImageW(Application().Instance(), Wide(Name).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!bitmap) return false;
+  const std::unique_ptr<std::remove_pointer_t<HBITMAP>, decltype(&DeleteObject)> owned(bitmap, &DeleteObject);
+  AssignBitmap(bitmap);
+  return true;
+}
 
 void TDIB::AssignBitmap(HBITMAP Bitmap, HPALETTE Palette) {
   DIBSECTION section{};

@@ -144,6 +144,8 @@ class TDIB : public TGraphic {
   // A GDI bitmap, drawn into an image of its own depth: the colour table from a section's table or
   // from Palette, the masks of a section's bit fields between 9 and 23 bits.
   void AssignBitmap(HBITMAP Bitmap, HPALETTE Palette = nullptr);
+  // The program's bitmap resource of that name; false, and the image as it was, when there is none.
+  bool LoadFromResourceName(const char* Name);
 
   // Pixels: the first two flush GDI first.
   std::uint8_t* GetPBits();
