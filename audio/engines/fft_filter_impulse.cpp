@@ -2,12 +2,12 @@
 // gain curves, which filters the curve with an impulse of its own.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "audio/base/clock_seed.h"
 #include "audio/base/float_math.h"
 #include "audio/base/progress.h"
 #include "audio/dsp/windows.h"
@@ -32,11 +32,6 @@ constexpr float GaussianSpread = 0.25f;         // standard deviation: a quarter
 // The longest curve that makes an impulse: 2^24 + 1 points, a transform of 2^25.
 constexpr int MaxCurveOrder = 24;
 constexpr const char* ComputingCaption = "Computing impulse...";
-
-unsigned ClockSeed() {
-  const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  return static_cast<unsigned>(ticks) ^ static_cast<unsigned>(static_cast<std::uint64_t>(ticks) >> 32);
-}
 
 // Relabels, or resamples when the sample has a rate to resample from.
 void MoveToRate(TWAVSample& sample, int rate) {

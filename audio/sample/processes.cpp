@@ -2,8 +2,8 @@
 // fades, the edge declick and generated noise. All of them work in float.
 #include <algorithm>
 #include <array>
-#include <chrono>
 
+#include "audio/base/clock_seed.h"
 #include "audio/dsp/declick.h"
 #include "audio/dsp/kernels.h"
 #include "audio/dsp/smoother.h"
@@ -19,12 +19,6 @@ constexpr float NoiseMean = 0.0f;
 constexpr float NoiseStdDev = 1.0f;
 constexpr float UniformLow = -1.0f;
 constexpr float UniformHigh = 1.0f;
-
-// A new generator state for each call, from the clock.
-unsigned ClockSeed() {
-  const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  return static_cast<unsigned>(ticks) ^ static_cast<unsigned>(static_cast<std::uint64_t>(ticks) >> 32);
-}
 
 }  // namespace
 
