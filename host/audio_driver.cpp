@@ -10,10 +10,15 @@ namespace {
 constexpr int Channels = 2;
 constexpr int BitsPerSample = 16;
 constexpr int OutBufferCount = 3;
-constexpr int InBufferCount = 4;
+// Recorded buffers come back in the order they were queued; eight blocks of them absorb the jitter
+// between the input device and the output device that paces the thread.
+constexpr int InBufferCount = 8;
 constexpr DWORD WaitMs = 100;
-constexpr float PcmScale = 32767.0f;
-constexpr float PcmToFloat = 1.0f / 32768.0f;
+// One scale both ways, so that 16-bit input passed through comes out as it went in.
+constexpr float PcmScale = 32768.0f;
+constexpr float PcmToFloat = 1.0f / PcmScale;
+constexpr long PcmMin = -32768;
+constexpr long PcmMax = 32767;
 
 WAVEFORMATEX PcmFormat(int Rate) {
   WAVEFORMATEX format{};
@@ -72,6 +77,7 @@ bool TAudioDriver::OpenInput() {
     return false;
   }
   InBuffers_.resize(InBufferCount);
+  NextIn_ = 0;
   for (TBuffer& buffer : InBuffers_) {
     buffer.Pcm.assign(static_cast<std::size_t>(Settings_.BlockFrames) * Channels, 0);
     buffer.Header.lpData = reinterpret_cast<LPSTR>(buffer.Pcm.data());
@@ -91,14 +97,17 @@ void TAudioDriver::RenderBlock(float* In, float* Out) {
   if (Source_) {
     Source_(In, frames);
   } else if (Input_) {
-    for (TBuffer& buffer : InBuffers_) {
-      if (!(buffer.Header.dwFlags & WHDR_DONE)) continue;
+    // The device fills its buffers in the order they were queued, so only the one queued longest ago
+    // may be taken: a later one that is done as well holds later audio. When it is not done yet, this
+    // block is silence and the audio comes with the next.
+    TBuffer& buffer = InBuffers_[NextIn_];
+    if (buffer.Header.dwFlags & WHDR_DONE) {
       const std::size_t recorded =
           std::min<std::size_t>(samples, buffer.Header.dwBytesRecorded / sizeof(std::int16_t));
       for (std::size_t i = 0; i < recorded; ++i) In[i] = buffer.Pcm[i] * PcmToFloat;
       buffer.Header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
       waveInAddBuffer(Input_, &buffer.Header, sizeof(WAVEHDR));
-      break;
+      NextIn_ = (NextIn_ + 1) % InBuffers_.size();
     }
   }
   if (Render_) Render_(In, Out, frames);
@@ -128,7 +137,7 @@ void TAudioDriver::Run() {
       if (!(buffer.Header.dwFlags & WHDR_DONE) || Stopping_) continue;
       RenderBlock(in.data(), out.data());
       for (std::size_t i = 0; i < samples; ++i)
-        buffer.Pcm[i] = static_cast<std::int16_t>(std::lrint(std::clamp(out[i], -1.0f, 1.0f) * PcmScale));
+        buffer.Pcm[i] = static_cast<std::int16_t>(std::clamp(std::lrint(out[i] * PcmScale), PcmMin, PcmMax));
       buffer.Header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
       waveOutWrite(Output_, &buffer.Header, sizeof(WAVEHDR));
     }

@@ -66,6 +66,7 @@ class TAudioDriver {
   HWAVEIN Input_ = nullptr;
   HANDLE OutputDone_ = nullptr;
   std::vector<TBuffer> OutBuffers_, InBuffers_;
+  std::size_t NextIn_ = 0;  // the input buffer queued longest ago
 };
 
 }  // namespace orv

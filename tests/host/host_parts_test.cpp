@@ -1,11 +1,17 @@
-// The host's mix lock, its audio thread on the clock, its parameter-menu entries and its command line.
+// The host's mix lock, its audio thread on the clock and on audio devices, its parameter-menu entries
+// and its command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -82,6 +88,88 @@ TEST(AudioDriver, RunsOnTheClockWithoutDevices) {
   // Ten blocks of 10 ms cannot have come faster than the clock allows.
   EXPECT_GE(elapsed, 85ms);
   EXPECT_EQ(driver.FramesRendered(), static_cast<std::int64_t>(blocks.load()) * 480);
+}
+
+// Reads or writes a whole file of 16-bit frames.
+std::vector<std::int16_t> ReadPcm(const std::filesystem::path& Path) {
+  std::ifstream file(Path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> pcm(bytes.size() / sizeof(std::int16_t));
+  std::memcpy(pcm.data(), bytes.data(), pcm.size() * sizeof(std::int16_t));
+  return pcm;
+}
+
+void WritePcm(const std::filesystem::path& Path, const std::vector<std::int16_t>& Pcm) {
+  std::ofstream file(Path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(Pcm.data()), static_cast<std::streamsize>(Pcm.size() * 2));
+}
+
+// With the loop-back devices that tests/host/with-loopback sets up, the default input device plays
+// capture.raw of the folder ORV_LOOPBACK names and the default output device writes what it is
+// given to played.raw there. Every input frame carries its number (1 to 30000 over and over, the
+// right channel negated), so the render must see them in order; and the output must play exactly
+// what the render gave. The input device is not paced with the output, so numbers may be skipped
+// where it ran ahead; it must never go back.
+TEST(AudioDriver, PlaysTheInputDevicesFramesInTheirOrderThroughTheOutputDevice) {
+  const char* folder = std::getenv("ORV_LOOPBACK");
+  if (!folder) GTEST_SKIP() << "no loop-back devices: tests/host/with-loopback runs this program with them";
+  constexpr int Numbers = 30000;
+  constexpr int CaptureFrames = 20 * 44100;
+  std::vector<std::int16_t> capture(2 * static_cast<std::size_t>(CaptureFrames));
+  for (int i = 0; i < CaptureFrames; ++i) {
+    const auto number = static_cast<std::int16_t>(1 + i % Numbers);
+    capture[2 * i] = number;
+    capture[2 * i + 1] = static_cast<std::int16_t>(-number);
+  }
+  WritePcm(std::filesystem::path(folder) / "capture.raw", capture);
+
+  TAudioDriver driver;
+  const TAudioSettings settings;  // the defaults: 44100 Hz, 512 frames, both devices
+  constexpr int SeenFrames = 4 * 44100;
+  std::vector<float> seen(2 * static_cast<std::size_t>(SeenFrames));
+  std::atomic<int> seenFrames{0};
+  driver.Start(settings, [&](const float* In, float* Out, int Frames) {
+    std::copy(In, In + 2 * Frames, Out);
+    const int at = seenFrames.load();
+    const int take = std::min(Frames, SeenFrames - at);
+    std::copy(In, In + 2 * take, seen.begin() + 2 * at);
+    seenFrames = at + take;
+  });
+  ASSERT_FALSE(driver.OnClock()) << "the output device did not open";
+  ASSERT_TRUE(driver.HasInput()) << "the input device did not open";
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (seenFrames < SeenFrames && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  driver.Stop();
+  ASSERT_EQ(seenFrames.load(), SeenFrames);
+
+  // The render's input: silence while the input device had nothing yet, then numbers going forward.
+  std::vector<std::int16_t> rendered(seen.size());
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    rendered[i] = static_cast<std::int16_t>(std::lrint(seen[i] * 32768.0f));
+  int numbered = 0, inSequence = 0, previous = 0;
+  for (int i = 0; i < SeenFrames; ++i) {
+    const int number = rendered[2 * i];
+    if (number == 0) continue;
+    ASSERT_EQ(rendered[2 * i + 1], -number) << "frame " << i;
+    ++numbered;
+    if (previous != 0) {
+      const int step = (number - previous + Numbers) % Numbers;
+      ASSERT_LT(step, Numbers / 2) << "frame " << i << " went back from number " << previous << " to "
+                                   << number;
+      if (step == 1) ++inSequence;
+    }
+    previous = number;
+  }
+  EXPECT_GT(numbered, SeenFrames / 2);
+  EXPECT_GT(inSequence, numbered * 9 / 10);
+
+  // The output device played what the render gave, from the first block on.
+  const std::vector<std::int16_t> played = ReadPcm(std::filesystem::path(folder) / "played.raw");
+  ASSERT_GE(played.size(), rendered.size() / 2);
+  const std::size_t compared = std::min(played.size(), rendered.size());
+  EXPECT_TRUE(
+      std::equal(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(compared), rendered.begin()));
 }
 
 TEST(PlugHost, OffersAParamMenuEntryThatToggles) {
