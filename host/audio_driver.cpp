@@ -47,11 +47,11 @@ void TAudioDriver::Start(const TAudioSettings& Settings, TAudioRender Render, TA
 }
 
 bool TAudioDriver::OpenOutput() {
-  if (waveOutGetNumDevs() == 0) return false;
+  if (Api_.OutGetNumDevs() == 0) return false;
   OutputDone_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   WAVEFORMATEX format = PcmFormat(Settings_.Rate);
-  if (!OutputDone_ || waveOutOpen(&Output_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(OutputDone_), 0,
-                                  CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+  if (!OutputDone_ || Api_.OutOpen(&Output_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(OutputDone_),
+                                   0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
     Output_ = nullptr;
     if (OutputDone_) CloseHandle(OutputDone_);
     OutputDone_ = nullptr;
@@ -62,7 +62,7 @@ bool TAudioDriver::OpenOutput() {
     buffer.Pcm.assign(static_cast<std::size_t>(Settings_.BlockFrames) * Channels, 0);
     buffer.Header.lpData = reinterpret_cast<LPSTR>(buffer.Pcm.data());
     buffer.Header.dwBufferLength = static_cast<DWORD>(buffer.Pcm.size() * sizeof(std::int16_t));
-    waveOutPrepareHeader(Output_, &buffer.Header, sizeof(WAVEHDR));
+    Api_.OutPrepareHeader(Output_, &buffer.Header, sizeof(WAVEHDR));
     // Done from the start, so the thread fills every buffer first.
     buffer.Header.dwFlags |= WHDR_DONE;
   }
@@ -70,9 +70,9 @@ bool TAudioDriver::OpenOutput() {
 }
 
 bool TAudioDriver::OpenInput() {
-  if (waveInGetNumDevs() == 0) return false;
+  if (Api_.InGetNumDevs() == 0) return false;
   WAVEFORMATEX format = PcmFormat(Settings_.Rate);
-  if (waveInOpen(&Input_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+  if (Api_.InOpen(&Input_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
     Input_ = nullptr;
     return false;
   }
@@ -82,10 +82,10 @@ bool TAudioDriver::OpenInput() {
     buffer.Pcm.assign(static_cast<std::size_t>(Settings_.BlockFrames) * Channels, 0);
     buffer.Header.lpData = reinterpret_cast<LPSTR>(buffer.Pcm.data());
     buffer.Header.dwBufferLength = static_cast<DWORD>(buffer.Pcm.size() * sizeof(std::int16_t));
-    waveInPrepareHeader(Input_, &buffer.Header, sizeof(WAVEHDR));
-    waveInAddBuffer(Input_, &buffer.Header, sizeof(WAVEHDR));
+    Api_.InPrepareHeader(Input_, &buffer.Header, sizeof(WAVEHDR));
+    Api_.InAddBuffer(Input_, &buffer.Header, sizeof(WAVEHDR));
   }
-  waveInStart(Input_);
+  Api_.InStart(Input_);
   return true;
 }
 
@@ -106,7 +106,7 @@ void TAudioDriver::RenderBlock(float* In, float* Out) {
           std::min<std::size_t>(samples, buffer.Header.dwBytesRecorded / sizeof(std::int16_t));
       for (std::size_t i = 0; i < recorded; ++i) In[i] = buffer.Pcm[i] * PcmToFloat;
       buffer.Header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-      waveInAddBuffer(Input_, &buffer.Header, sizeof(WAVEHDR));
+      Api_.InAddBuffer(Input_, &buffer.Header, sizeof(WAVEHDR));
       NextIn_ = (NextIn_ + 1) % InBuffers_.size();
     }
   }
@@ -139,7 +139,7 @@ void TAudioDriver::Run() {
       for (std::size_t i = 0; i < samples; ++i)
         buffer.Pcm[i] = static_cast<std::int16_t>(std::clamp(std::lrint(out[i] * PcmScale), PcmMin, PcmMax));
       buffer.Header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-      waveOutWrite(Output_, &buffer.Header, sizeof(WAVEHDR));
+      Api_.OutWrite(Output_, &buffer.Header, sizeof(WAVEHDR));
     }
     WaitForSingleObject(OutputDone_, WaitMs);
   }
@@ -151,15 +151,15 @@ void TAudioDriver::Stop() {
     Thread_.join();
   }
   if (Output_) {
-    waveOutReset(Output_);
-    for (TBuffer& buffer : OutBuffers_) waveOutUnprepareHeader(Output_, &buffer.Header, sizeof(WAVEHDR));
-    waveOutClose(Output_);
+    Api_.OutReset(Output_);
+    for (TBuffer& buffer : OutBuffers_) Api_.OutUnprepareHeader(Output_, &buffer.Header, sizeof(WAVEHDR));
+    Api_.OutClose(Output_);
     Output_ = nullptr;
   }
   if (Input_) {
-    waveInReset(Input_);
-    for (TBuffer& buffer : InBuffers_) waveInUnprepareHeader(Input_, &buffer.Header, sizeof(WAVEHDR));
-    waveInClose(Input_);
+    Api_.InReset(Input_);
+    for (TBuffer& buffer : InBuffers_) Api_.InUnprepareHeader(Input_, &buffer.Header, sizeof(WAVEHDR));
+    Api_.InClose(Input_);
     Input_ = nullptr;
   }
   if (OutputDone_) CloseHandle(OutputDone_);

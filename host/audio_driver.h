@@ -23,13 +23,32 @@ struct TAudioSettings {
   bool UseInput = true;   // the default input device feeds the render, unless Source does
 };
 
+// The system's wave-device calls that the driver makes; a test gives it devices of its own.
+struct TWaveApi {
+  decltype(&::waveOutGetNumDevs) OutGetNumDevs = ::waveOutGetNumDevs;
+  decltype(&::waveOutOpen) OutOpen = ::waveOutOpen;
+  decltype(&::waveOutPrepareHeader) OutPrepareHeader = ::waveOutPrepareHeader;
+  decltype(&::waveOutWrite) OutWrite = ::waveOutWrite;
+  decltype(&::waveOutReset) OutReset = ::waveOutReset;
+  decltype(&::waveOutUnprepareHeader) OutUnprepareHeader = ::waveOutUnprepareHeader;
+  decltype(&::waveOutClose) OutClose = ::waveOutClose;
+  decltype(&::waveInGetNumDevs) InGetNumDevs = ::waveInGetNumDevs;
+  decltype(&::waveInOpen) InOpen = ::waveInOpen;
+  decltype(&::waveInPrepareHeader) InPrepareHeader = ::waveInPrepareHeader;
+  decltype(&::waveInAddBuffer) InAddBuffer = ::waveInAddBuffer;
+  decltype(&::waveInStart) InStart = ::waveInStart;
+  decltype(&::waveInReset) InReset = ::waveInReset;
+  decltype(&::waveInUnprepareHeader) InUnprepareHeader = ::waveInUnprepareHeader;
+  decltype(&::waveInClose) InClose = ::waveInClose;
+};
+
 // Interleaved stereo float frames: fills In when it feeds the input.
 using TAudioSource = std::function<void(float* In, int Frames)>;
 using TAudioRender = std::function<void(const float* In, float* Out, int Frames)>;
 
 class TAudioDriver {
  public:
-  TAudioDriver() = default;
+  explicit TAudioDriver(const TWaveApi& Api = {}) : Api_(Api) {}
   ~TAudioDriver() { Stop(); }
   TAudioDriver(const TAudioDriver&) = delete;
   TAudioDriver& operator=(const TAudioDriver&) = delete;
@@ -55,6 +74,7 @@ class TAudioDriver {
   bool OpenInput();
   void RenderBlock(float* In, float* Out);
 
+  TWaveApi Api_;
   TAudioSettings Settings_;
   TAudioRender Render_;
   TAudioSource Source_;

@@ -7,11 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -90,86 +90,178 @@ TEST(AudioDriver, RunsOnTheClockWithoutDevices) {
   EXPECT_EQ(driver.FramesRendered(), static_cast<std::int64_t>(blocks.load()) * 480);
 }
 
-// Reads or writes a whole file of 16-bit frames.
-std::vector<std::int16_t> ReadPcm(const std::filesystem::path& Path) {
-  std::ifstream file(Path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> pcm(bytes.size() / sizeof(std::int16_t));
-  std::memcpy(pcm.data(), bytes.data(), pcm.size() * sizeof(std::int16_t));
-  return pcm;
-}
+// A pair of wave devices of the test's own, which the test's thread drives as a sound card's clock
+// drives real ones: Record fills the input buffers queued longest ago with the next numbered frames
+// (1 to Numbers over and over, the right channel negated), Play plays the output buffer written
+// longest ago and signals the driver's event. Like the system's devices, they give buffers back in
+// the order they were queued.
+class TFakeDevices {
+ public:
+  static constexpr int Numbers = 30000;
 
-void WritePcm(const std::filesystem::path& Path, const std::vector<std::int16_t>& Pcm) {
-  std::ofstream file(Path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(Pcm.data()), static_cast<std::streamsize>(Pcm.size() * 2));
-}
+  TFakeDevices() { Current = this; }
+  ~TFakeDevices() { Current = nullptr; }
+  TFakeDevices(const TFakeDevices&) = delete;
+  TFakeDevices& operator=(const TFakeDevices&) = delete;
 
-// With the loop-back devices that tests/host/with-loopback sets up, the default input device plays
-// capture.raw of the folder ORV_LOOPBACK names and the default output device writes what it is
-// given to played.raw there. Every input frame carries its number (1 to 30000 over and over, the
-// right channel negated), so the render must see them in order; and the output must play exactly
-// what the render gave. The input device is not paced with the output, so numbers may be skipped
-// where it ran ahead; it must never go back.
-TEST(AudioDriver, PlaysTheInputDevicesFramesInTheirOrderThroughTheOutputDevice) {
-  const char* folder = std::getenv("ORV_LOOPBACK");
-  if (!folder) GTEST_SKIP() << "no loop-back devices: tests/host/with-loopback runs this program with them";
-  constexpr int Numbers = 30000;
-  constexpr int CaptureFrames = 20 * 44100;
-  std::vector<std::int16_t> capture(2 * static_cast<std::size_t>(CaptureFrames));
-  for (int i = 0; i < CaptureFrames; ++i) {
-    const auto number = static_cast<std::int16_t>(1 + i % Numbers);
-    capture[2 * i] = number;
-    capture[2 * i + 1] = static_cast<std::int16_t>(-number);
+  static TWaveApi Api() {
+    TWaveApi api;
+    api.OutGetNumDevs = api.InGetNumDevs = &NumDevs;
+    api.OutOpen = &OutOpen;
+    api.InOpen = &InOpen;
+    api.OutPrepareHeader = &Prepare<HWAVEOUT, true>;
+    api.OutUnprepareHeader = &Prepare<HWAVEOUT, false>;
+    api.InPrepareHeader = &Prepare<HWAVEIN, true>;
+    api.InUnprepareHeader = &Prepare<HWAVEIN, false>;
+    api.OutWrite = &AddToQueue<HWAVEOUT, &TFakeDevices::Out_>;
+    api.InAddBuffer = &AddToQueue<HWAVEIN, &TFakeDevices::In_>;
+    api.OutReset = &Reset<HWAVEOUT, &TFakeDevices::Out_>;
+    api.InReset = &Reset<HWAVEIN, &TFakeDevices::In_>;
+    api.InStart = &Succeed<HWAVEIN>;
+    api.OutClose = &Succeed<HWAVEOUT>;
+    api.InClose = &Succeed<HWAVEIN>;
+    return api;
   }
-  WritePcm(std::filesystem::path(folder) / "capture.raw", capture);
 
-  TAudioDriver driver;
-  const TAudioSettings settings;  // the defaults: 44100 Hz, 512 frames, both devices
-  constexpr int SeenFrames = 4 * 44100;
-  std::vector<float> seen(2 * static_cast<std::size_t>(SeenFrames));
-  std::atomic<int> seenFrames{0};
+  // Fills Buffers input buffers; false when fewer were queued.
+  bool Record(int Buffers) {
+    const std::lock_guard hold(Lock_);
+    for (int b = 0; b < Buffers; ++b) {
+      if (In_.empty()) return false;
+      WAVEHDR& header = *In_.front();
+      In_.pop_front();
+      auto* pcm = reinterpret_cast<std::int16_t*>(header.lpData);
+      for (DWORD i = 0; i < header.dwBufferLength / 4; ++i) {
+        pcm[2 * i] = static_cast<std::int16_t>(Next_);
+        pcm[2 * i + 1] = static_cast<std::int16_t>(-Next_);
+        Next_ = Next_ % Numbers + 1;
+      }
+      header.dwBytesRecorded = header.dwBufferLength;
+      Done(header);
+    }
+    return true;
+  }
+
+  // Plays one output buffer; false when none was written.
+  bool Play() {
+    const std::lock_guard hold(Lock_);
+    if (Out_.empty()) return false;
+    WAVEHDR& header = *Out_.front();
+    Out_.pop_front();
+    const auto* pcm = reinterpret_cast<const std::int16_t*>(header.lpData);
+    Played.insert(Played.end(), pcm, pcm + header.dwBufferLength / 2);
+    Done(header);
+    SetEvent(OutEvent_);
+    return true;
+  }
+
+  std::size_t Written() {
+    const std::lock_guard hold(Lock_);
+    return Out_.size();
+  }
+
+  std::vector<std::int16_t> Played;
+
+ private:
+  static inline TFakeDevices* Current = nullptr;
+
+  using TQueue = std::deque<WAVEHDR*> TFakeDevices::*;
+
+  static UINT WINAPI NumDevs() { return 1; }
+  static MMRESULT WINAPI OutOpen(LPHWAVEOUT Out, UINT, LPCWAVEFORMATEX, DWORD_PTR Event, DWORD_PTR, DWORD) {
+    Current->OutEvent_ = reinterpret_cast<HANDLE>(Event);
+    *Out = reinterpret_cast<HWAVEOUT>(1);
+    return MMSYSERR_NOERROR;
+  }
+  static MMRESULT WINAPI InOpen(LPHWAVEIN In, UINT, LPCWAVEFORMATEX, DWORD_PTR, DWORD_PTR, DWORD) {
+    *In = reinterpret_cast<HWAVEIN>(1);
+    return MMSYSERR_NOERROR;
+  }
+  template <typename Device, bool On>
+  static MMRESULT WINAPI Prepare(Device, LPWAVEHDR Header, UINT) {
+    Header->dwFlags =
+        On ? Header->dwFlags | WHDR_PREPARED : Header->dwFlags & ~static_cast<DWORD>(WHDR_PREPARED);
+    return MMSYSERR_NOERROR;
+  }
+  template <typename Device, TQueue Queue>
+  static MMRESULT WINAPI AddToQueue(Device, LPWAVEHDR Header, UINT) {
+    const std::lock_guard hold(Current->Lock_);
+    Header->dwFlags = (Header->dwFlags & ~static_cast<DWORD>(WHDR_DONE)) | WHDR_INQUEUE;
+    Header->dwBytesRecorded = 0;
+    (Current->*Queue).push_back(Header);
+    return MMSYSERR_NOERROR;
+  }
+  template <typename Device, TQueue Queue>
+  static MMRESULT WINAPI Reset(Device) {
+    const std::lock_guard hold(Current->Lock_);
+    for (WAVEHDR* header : Current->*Queue) Done(*header);
+    (Current->*Queue).clear();
+    return MMSYSERR_NOERROR;
+  }
+  template <typename Device>
+  static MMRESULT WINAPI Succeed(Device) {
+    return MMSYSERR_NOERROR;
+  }
+  static void Done(WAVEHDR& Header) {
+    Header.dwFlags = (Header.dwFlags & ~static_cast<DWORD>(WHDR_INQUEUE)) | WHDR_DONE;
+  }
+
+  std::mutex Lock_;
+  std::deque<WAVEHDR*> In_, Out_;
+  HANDLE OutEvent_ = nullptr;
+  int Next_ = 1;
+};
+
+// The input device now and then has several buffers ready before the output asks for the next
+// block: the render must still get them oldest first, with nothing lost, and the output device must
+// play exactly what the render gave, 16-bit input passed through unchanged.
+TEST(AudioDriver, PassesTheInputDevicesBuffersOldestFirstAndPlaysTheRenderExactly) {
+  TFakeDevices devices;
+  TAudioDriver driver(TFakeDevices::Api());
+  const TAudioSettings settings;  // 512 frames a block, both devices
+  constexpr int Blocks = 400;
+  constexpr int BlockValues = 2 * 512;
+  std::vector<std::int16_t> rendered;
+  rendered.reserve(static_cast<std::size_t>(Blocks + 8) * BlockValues);
   driver.Start(settings, [&](const float* In, float* Out, int Frames) {
     std::copy(In, In + 2 * Frames, Out);
-    const int at = seenFrames.load();
-    const int take = std::min(Frames, SeenFrames - at);
-    std::copy(In, In + 2 * take, seen.begin() + 2 * at);
-    seenFrames = at + take;
+    for (int i = 0; i < 2 * Frames && rendered.size() < rendered.capacity(); ++i)
+      rendered.push_back(static_cast<std::int16_t>(std::lrint(In[i] * 32768.0f)));
   });
-  ASSERT_FALSE(driver.OnClock()) << "the output device did not open";
-  ASSERT_TRUE(driver.HasInput()) << "the input device did not open";
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (seenFrames < SeenFrames && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(10ms);
-  driver.Stop();
-  ASSERT_EQ(seenFrames.load(), SeenFrames);
+  ASSERT_FALSE(driver.OnClock());
+  ASSERT_TRUE(driver.HasInput());
 
-  // The render's input: silence while the input device had nothing yet, then numbers going forward.
-  std::vector<std::int16_t> rendered(seen.size());
-  for (std::size_t i = 0; i < seen.size(); ++i)
-    rendered[i] = static_cast<std::int16_t>(std::lrint(seen[i] * 32768.0f));
-  int numbered = 0, inSequence = 0, previous = 0;
-  for (int i = 0; i < SeenFrames; ++i) {
-    const int number = rendered[2 * i];
-    if (number == 0) continue;
-    ASSERT_EQ(rendered[2 * i + 1], -number) << "frame " << i;
-    ++numbered;
-    if (previous != 0) {
-      const int step = (number - previous + Numbers) % Numbers;
-      ASSERT_LT(step, Numbers / 2) << "frame " << i << " went back from number " << previous << " to "
-                                   << number;
-      if (step == 1) ++inSequence;
-    }
-    previous = number;
+  // Input buffers completed before each output block: one a block on average, four at once now and
+  // then, so that done buffers wrap around the driver's ring.
+  constexpr int Bursts[] = {1, 0, 4, 0, 0};
+  const auto waitForWrites = [&] {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (devices.Written() < 3 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+    return devices.Written() == 3;
+  };
+  for (int block = 0; block < Blocks; ++block) {
+    ASSERT_TRUE(waitForWrites()) << "block " << block;
+    ASSERT_TRUE(devices.Record(Bursts[block % std::size(Bursts)])) << "the input device ran out of buffers";
+    ASSERT_TRUE(devices.Play());
   }
-  EXPECT_GT(numbered, SeenFrames / 2);
-  EXPECT_GT(inSequence, numbered * 9 / 10);
+  ASSERT_TRUE(waitForWrites());
+  driver.Stop();
 
-  // The output device played what the render gave, from the first block on.
-  const std::vector<std::int16_t> played = ReadPcm(std::filesystem::path(folder) / "played.raw");
-  ASSERT_GE(played.size(), rendered.size() / 2);
-  const std::size_t compared = std::min(played.size(), rendered.size());
-  EXPECT_TRUE(
-      std::equal(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(compared), rendered.begin()));
+  // Every number in turn, with blocks of silence where the input had no buffer ready.
+  int expected = 1, numbered = 0;
+  for (std::size_t i = 0; i < rendered.size(); i += 2) {
+    if (rendered[i] == 0) continue;
+    ASSERT_EQ(rendered[i], expected) << "frame " << i / 2;
+    ASSERT_EQ(rendered[i + 1], -expected) << "frame " << i / 2;
+    expected = expected % TFakeDevices::Numbers + 1;
+    ++numbered;
+  }
+  EXPECT_GE(numbered, (Blocks - 8) * 512);
+
+  ASSERT_GE(rendered.size(), devices.Played.size());
+  EXPECT_EQ(devices.Played.size(), static_cast<std::size_t>(Blocks) * BlockValues);
+  EXPECT_TRUE(std::equal(devices.Played.begin(), devices.Played.end(), rendered.begin()));
 }
 
 TEST(PlugHost, OffersAParamMenuEntryThatToggles) {
