@@ -71,6 +71,7 @@ set(ORV_X86_TESTS
   platform/sigprims/fft_test.cpp
   platform/sigprims/primitives_test.cpp
   plugin/editor_form_win_test.cpp
+  plugin/fresh_settings.cpp
   plugin/library_win_test.cpp
   plugin/plain_editor_link.cpp
   plugin/state/state_block_test.cpp
